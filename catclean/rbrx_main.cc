@@ -1,0 +1,6 @@
+#include "catclean/rbrx_profile.h"
+#include "shell/program_main.h"
+
+int main(int argc, char** argv) {
+  return shell::ProgramMain(catclean::RbrxProfile(), argc, argv);
+}

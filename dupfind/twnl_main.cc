@@ -1,0 +1,6 @@
+#include "dupfind/twnl_profile.h"
+#include "shell/program_main.h"
+
+int main(int argc, char** argv) {
+  return shell::ProgramMain(dupfind::TwnlProfile(), argc, argv);
+}

@@ -1,0 +1,373 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+
+DosFile* open_files = nullptr;
+
+// Resolves a path or reports why it cannot be.
+bool Resolve(std::string_view dos_path, std::string* linux_path) {
+  int error = ResolveDosPath(dos_path, linux_path);
+  if (error) {
+    ReportFailure(error);
+    return false;
+  }
+  return true;
+}
+
+int ErrorFor(int err, const std::string& linux_path) {
+  bool parent_missing =
+      err == ENOENT && !DirectoryExists(ParentDirectory(linux_path));
+  return DosErrorFromErrno(err, parent_missing);
+}
+
+bool WriteAll(int fd, int64_t offset, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+DosFile::DosFile() = default;
+
+DosFile::~DosFile() { Close(); }
+
+bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
+  Close();
+  std::string path;
+  if (!Resolve(dos_path, &path)) return false;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kInput:
+    case OpenMode::kReadOnly:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kOutput:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::kAppend:
+    case OpenMode::kWriteOnly:
+      flags |= O_WRONLY | O_CREAT;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR | O_CREAT;
+      break;
+  }
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    ReportFailure(ErrorFor(errno, path));
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    ReportFailure(kErrPathFileAccess);
+    return false;
+  }
+  fd_ = fd;
+  mode_ = mode;
+  linux_path_ = path;
+  read_buffer_.clear();
+  read_offset_ = 0;
+  text_position_ = 0;
+  text_exhausted_ = false;
+  write_buffer_.clear();
+  write_offset_ = 0;
+  append_offset_ = mode == OpenMode::kAppend ? st.st_size : 0;
+  next_ = open_files;
+  prev_ = nullptr;
+  if (open_files) open_files->prev_ = this;
+  open_files = this;
+  return true;
+}
+
+void DosFile::Detach() {
+  if (prev_) {
+    prev_->next_ = next_;
+  } else if (open_files == this) {
+    open_files = next_;
+  }
+  if (next_) next_->prev_ = prev_;
+  next_ = prev_ = nullptr;
+}
+
+bool DosFile::Close() {
+  if (fd_ < 0) return true;
+  bool ok = FlushWrites();
+  int err = ok ? 0 : errno;
+  if (close(fd_) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  fd_ = -1;
+  Detach();
+  if (!ok) return Fail(err);
+  return true;
+}
+
+void DosFile::CloseAll() {
+  while (open_files) {
+    DosFile* file = open_files;
+    file->FlushWrites();
+    close(file->fd_);
+    file->fd_ = -1;
+    file->Detach();
+  }
+}
+
+bool DosFile::Fail(int err) {
+  ReportFailure(ErrorFor(err, linux_path_));
+  return false;
+}
+
+bool DosFile::FlushWrites() {
+  if (write_buffer_.empty()) return true;
+  bool ok = WriteAll(fd_, write_offset_, write_buffer_.data(),
+                     write_buffer_.size());
+  write_buffer_.clear();
+  return ok;
+}
+
+int64_t DosFile::Length() {
+  if (fd_ < 0) return 0;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    Fail(errno);
+    return 0;
+  }
+  int64_t length = st.st_size;
+  if (!write_buffer_.empty()) {
+    length = std::max<int64_t>(
+        length, write_offset_ + static_cast<int64_t>(write_buffer_.size()));
+  }
+  return length;
+}
+
+bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
+  if (fd_ < 0) return false;
+  if (!write_buffer_.empty() && !FlushWrites()) return Fail(errno);
+  while (size > 0) {
+    int64_t end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
+    if (offset >= read_offset_ && offset < end) {
+      size_t start = static_cast<size_t>(offset - read_offset_);
+      size_t n = std::min(size, read_buffer_.size() - start);
+      std::memcpy(data, read_buffer_.data() + start, n);
+      data += n;
+      size -= n;
+      offset += static_cast<int64_t>(n);
+      continue;
+    }
+    read_buffer_.resize(std::max(kBufferSize, size));
+    ssize_t n;
+    do {
+      n = pread(fd_, read_buffer_.data(), read_buffer_.size(), offset);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      read_buffer_.clear();
+      return Fail(errno);
+    }
+    read_buffer_.resize(static_cast<size_t>(n));
+    read_offset_ = offset;
+    if (n == 0) {
+      std::memset(data, 0, size);
+      return true;
+    }
+  }
+  return true;
+}
+
+bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
+  if (fd_ < 0) return false;
+  // Reads see what was written: drop a read buffer the write overlaps.
+  int64_t read_end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
+  if (offset < read_end &&
+      offset + static_cast<int64_t>(size) > read_offset_) {
+    read_buffer_.clear();
+    text_position_ = 0;
+  }
+  int64_t write_end =
+      write_offset_ + static_cast<int64_t>(write_buffer_.size());
+  if (!write_buffer_.empty() &&
+      (offset != write_end || write_buffer_.size() + size > kBufferSize)) {
+    if (!FlushWrites()) return Fail(errno);
+  }
+  if (write_buffer_.empty()) write_offset_ = offset;
+  write_buffer_.append(data, size);
+  if (write_buffer_.size() >= kBufferSize && !FlushWrites()) {
+    return Fail(errno);
+  }
+  return true;
+}
+
+bool DosFile::Truncate() {
+  if (fd_ < 0) return false;
+  write_buffer_.clear();
+  read_buffer_.clear();
+  append_offset_ = 0;
+  if (ftruncate(fd_, 0) != 0) return Fail(errno);
+  return true;
+}
+
+bool DosFile::Sync() {
+  if (fd_ < 0) return false;
+  if (!FlushWrites()) return Fail(errno);
+  if (fsync(fd_) != 0) return Fail(errno);
+  return true;
+}
+
+bool DosFile::Write(std::string_view text) {
+  if (!WriteAt(append_offset_, text.data(), text.size())) return false;
+  append_offset_ += static_cast<int64_t>(text.size());
+  return true;
+}
+
+bool DosFile::WriteLine(std::string_view text) {
+  return Write(text) && Write("\r\n");
+}
+
+bool DosFile::AtEnd() {
+  if (fd_ < 0) return true;
+  if (text_position_ < read_buffer_.size()) return false;
+  if (text_exhausted_) return true;
+  // Refill from where the text reading stands.
+  int64_t next = read_offset_ + static_cast<int64_t>(read_buffer_.size());
+  read_buffer_.resize(kBufferSize);
+  ssize_t n;
+  do {
+    n = pread(fd_, read_buffer_.data(), read_buffer_.size(), next);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    read_buffer_.clear();
+    Fail(errno);
+    return true;
+  }
+  read_buffer_.resize(static_cast<size_t>(n));
+  read_offset_ = next;
+  text_position_ = 0;
+  if (n == 0) text_exhausted_ = true;
+  return n == 0;
+}
+
+bool DosFile::ReadLine(std::string* line) {
+  line->clear();
+  if (AtEnd()) {
+    ReportFailure(kErrReadPastEnd);
+    return false;
+  }
+  while (!AtEnd()) {
+    const char* start = read_buffer_.data() + text_position_;
+    size_t available = read_buffer_.size() - text_position_;
+    const void* newline = std::memchr(start, '\n', available);
+    if (newline) {
+      size_t n = static_cast<const char*>(newline) - start;
+      line->append(start, n);
+      text_position_ += n + 1;
+      break;
+    }
+    line->append(start, available);
+    text_position_ += available;
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
+bool DeleteFile(std::string_view dos_path) {
+  std::string path;
+  if (!Resolve(dos_path, &path)) return false;
+  if (unlink(path.c_str()) != 0) {
+    ReportFailure(ErrorFor(errno, path));
+    return false;
+  }
+  return true;
+}
+
+bool RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
+  std::string from, to;
+  if (!Resolve(from_dos_path, &from) || !Resolve(to_dos_path, &to)) {
+    return false;
+  }
+  if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+              RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without no-replace renames: a hard link refuses an
+    // existing target just the same.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      return true;
+    }
+    err = errno;
+    if (err == EPERM || err == ENOTSUP) {
+      if (access(to.c_str(), F_OK) == 0) {
+        err = EEXIST;
+      } else if (rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+      } else {
+        err = errno;
+      }
+    }
+  }
+  ReportFailure(ErrorFor(err, from));
+  return false;
+}
+
+bool FileExists(std::string_view dos_path) {
+  std::string path;
+  if (ResolveDosPath(dos_path, &path) != 0) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+ProbeResult ProbeFile(std::string_view dos_path) {
+  ProbeResult result;
+  std::string path;
+  result.error = ResolveDosPath(dos_path, &path);
+  if (result.error == 0) {
+    bool created = false;
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      created = fd >= 0;
+    }
+    if (fd < 0) {
+      result.error = ErrorFor(errno, path);
+    } else {
+      struct stat st;
+      if (fstat(fd, &st) == 0) {
+        result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+      }
+      close(fd);
+      if (created) unlink(path.c_str());
+    }
+  }
+  if (result.error) ReportFailure(result.error);
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// Files opened by DOS path, with the DOS ways of opening them, buffered so
+// that walking a file record by record costs few system calls. Every failure
+// goes to ReportFailure with its DOS code; when the handler returns, the
+// operation has no effect and returns false.
+#ifndef PLATFORM_DOS_FILE_H_
+#define PLATFORM_DOS_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class OpenMode {
+  kInput,      // text, read; the file must exist
+  kOutput,     // text, write; created anew, replacing a file of that name
+  kAppend,     // text, write at the end; created when missing
+  kReadOnly,   // records, read; the file must exist
+  kWriteOnly,  // records, write; created when missing, never truncated
+  kReadWrite,  // records, read and write; created when missing
+};
+
+class DosFile {
+ public:
+  DosFile();
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  bool Open(std::string_view dos_path, OpenMode mode);
+  // Writes what is buffered and closes. Safe on a closed file.
+  bool Close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& linux_path() const { return linux_path_; }
+
+  // Length in bytes, pending writes included.
+  int64_t Length();
+
+  // Text: the next line without its line end (CR LF or LF). Past the last
+  // line it reports 62.
+  bool ReadLine(std::string* line);
+  bool AtEnd();
+  bool Write(std::string_view text);
+  bool WriteLine(std::string_view text);  // text + CR LF
+
+  // Records: `size` bytes at byte `offset`. Reading past the end fills the
+  // rest with zero bytes, as DOS does for a record beyond the file.
+  bool ReadAt(int64_t offset, char* data, size_t size);
+  bool WriteAt(int64_t offset, const char* data, size_t size);
+  // Empties the file (a leftover from an interrupted run must not survive).
+  bool Truncate();
+  // Writes what is buffered and forces it to the disk.
+  bool Sync();
+
+  // Closes every open file, writing what is buffered, ignoring failures.
+  static void CloseAll();
+
+ private:
+  bool FlushWrites();
+  bool Fail(int err);
+  void Detach();
+
+  int fd_ = -1;
+  OpenMode mode_ = OpenMode::kInput;
+  std::string linux_path_;
+
+  // Read buffer: bytes [read_offset_, read_offset_ + read_buffer_.size()).
+  std::string read_buffer_;
+  int64_t read_offset_ = 0;
+  size_t text_position_ = 0;  // next byte for ReadLine, within read_buffer_
+  bool text_exhausted_ = false;
+
+  // Write buffer: contiguous bytes starting at write_offset_.
+  std::string write_buffer_;
+  int64_t write_offset_ = 0;
+  int64_t append_offset_ = 0;  // where text writes go next
+
+  DosFile* next_ = nullptr;  // the list of open files, for CloseAll
+  DosFile* prev_ = nullptr;
+};
+
+// Deletes a file; a missing one is 53.
+bool DeleteFile(std::string_view dos_path);
+// Renames within a directory; never replaces an existing target (58).
+bool RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+// True when the file exists (no failure is reported).
+bool FileExists(std::string_view dos_path);
+
+// Opens the file for reading and writing, creating it when missing, and
+// gives back its length; a file the probe created is removed again, so a
+// probe leaves the directory as it found it. On failure reports it and
+// returns its code in `error` (length 0).
+struct ProbeResult {
+  int error = 0;
+  int64_t length = 0;
+};
+ProbeResult ProbeFile(std::string_view dos_path);
+
+}  // namespace platform
+
+#endif  // PLATFORM_DOS_FILE_H_

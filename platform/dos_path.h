@@ -1,0 +1,29 @@
+// DOS path texts such as "C:\MM\INDEX.MME", ".\RBRX.PRM" or "RECIPES\"
+// resolved to Linux paths. The programs upper-case every path they keep, so
+// each name is looked up without regard to the case of a to z: the exact
+// spelling wins, else the first match in byte order. A name that matches
+// nothing keeps the spelling the program gave it (a file about to be made).
+#ifndef PLATFORM_DOS_PATH_H_
+#define PLATFORM_DOS_PATH_H_
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Resolves `dos_path`. A leading "\" starts at the root of the file system;
+// a drive letter X: maps to the directory named by the environment variable
+// DOSDRIVE_X (like a DOS emulator's mount). Returns 0, or the DOS error
+// code: 68 for a drive with no mapping, 64 for a malformed name. Reports
+// nothing: callers decide.
+int ResolveDosPath(std::string_view dos_path, std::string* linux_path);
+
+// The directory part of a resolved path ("." when there is none).
+std::string ParentDirectory(const std::string& linux_path);
+
+// True when the directory exists (used to tell 53 from 76).
+bool DirectoryExists(const std::string& linux_path);
+
+}  // namespace platform
+
+#endif  // PLATFORM_DOS_PATH_H_

@@ -1,0 +1,37 @@
+// Failed file and run-time operations are not returned to their callers as
+// error values: they are reported here, with the DOS error code, to the one
+// handler the program installs. The handler either returns (the operation
+// then has no effect and says so by its return value) or never returns.
+#ifndef PLATFORM_FAILURE_H_
+#define PLATFORM_FAILURE_H_
+
+namespace platform {
+
+// The DOS error codes the platform gives meaning to.
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrDeviceIo = 57;
+inline constexpr int kErrFileExists = 58;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrReadPastEnd = 62;
+inline constexpr int kErrBadRecordNumber = 63;
+inline constexpr int kErrBadFileName = 64;
+inline constexpr int kErrTooManyFiles = 67;
+inline constexpr int kErrDeviceUnavailable = 68;
+inline constexpr int kErrPermissionDenied = 70;
+inline constexpr int kErrRenameAcrossDisks = 74;
+inline constexpr int kErrPathFileAccess = 75;
+inline constexpr int kErrPathNotFound = 76;
+
+using FailureHandler = void (*)(int code);
+void SetFailureHandler(FailureHandler handler);
+
+// Hands a failure to the handler. Without a handler the failure is ignored.
+void ReportFailure(int code);
+
+// The DOS code for a system error number. `parent_missing` tells a missing
+// directory on the way (76) from a missing file that had to be there (53).
+int DosErrorFromErrno(int err, bool parent_missing);
+
+}  // namespace platform
+
+#endif  // PLATFORM_FAILURE_H_

@@ -1,0 +1,82 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+Screen the_screen;
+
+void ScrollUp(Screen& s) {
+  std::memmove(&s.cells[0], &s.cells[1], sizeof(s.cells[0]) * (kRows - 1));
+  for (Cell& c : s.cells[kRows - 1]) c = Cell{' ', s.fg, s.bg};
+}
+
+// Moves the cursor to column 1 of the next row, scrolling at the bottom.
+void NextRow(Screen& s) {
+  s.column = 1;
+  if (s.row < kRows) {
+    ++s.row;
+  } else {
+    ScrollUp(s);
+  }
+}
+
+}  // namespace
+
+Screen& TheScreen() { return the_screen; }
+
+void ClearScreen() {
+  Screen& s = the_screen;
+  for (auto& row : s.cells) {
+    for (Cell& c : row) c = Cell{' ', s.fg, s.bg};
+  }
+  s.row = 1;
+  s.column = 1;
+  ++s.version;
+}
+
+void Locate(int row, int column) {
+  Screen& s = the_screen;
+  s.row = std::clamp(row, 1, kRows);
+  s.column = std::clamp(column, 1, kColumns);
+}
+
+void SetColor(int fg, int bg) {
+  the_screen.fg = static_cast<uint8_t>(fg & 31);
+  the_screen.bg = static_cast<uint8_t>(bg & 7);
+}
+
+void Print(std::string_view text) {
+  Screen& s = the_screen;
+  for (char ch : text) {
+    // The wrap is deferred until a character needs the cell, so that
+    // writing the very last cell of the screen does not scroll it.
+    if (s.column > kColumns) NextRow(s);
+    s.cells[s.row - 1][s.column - 1] =
+        Cell{static_cast<uint8_t>(ch), s.fg, s.bg};
+    ++s.column;
+  }
+  ++s.version;
+}
+
+void PrintLine(std::string_view text) {
+  Print(text);
+  NextRow(the_screen);
+  ++the_screen.version;
+}
+
+std::string RowText(int row) {
+  std::string text(kColumns, ' ');
+  for (int c = 0; c < kColumns; ++c) {
+    text[c] = static_cast<char>(the_screen.cells[row - 1][c].ch);
+  }
+  return text;
+}
+
+Cell CellAt(int row, int column) {
+  return the_screen.cells[row - 1][column - 1];
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The in-memory text screen: 25 rows of 80 cells, each a code-page-437 byte
+// with a foreground (0-15, +16 for blink) and a background (0-7) colour.
+// Programs draw only here; the terminal mirror paints it on a real terminal.
+#ifndef PLATFORM_SCREEN_H_
+#define PLATFORM_SCREEN_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;  // 0-15, plus 16 when blinking
+  uint8_t bg = 0;  // 0-7
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  Cell cells[kRows][kColumns];
+  int row = 1;     // cursor, 1-based
+  int column = 1;  // 1-based; 81 means "wrap before the next character"
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+  // Bumped on every change, so the mirror knows when to paint.
+  uint64_t version = 0;
+};
+
+// The one screen of the program.
+Screen& TheScreen();
+
+// DOS print semantics. Printing writes at the cursor in the current colours
+// and moves the cursor on; a character that would go past column 80 wraps to
+// the next row first, and a wrap or line end below row 25 scrolls the screen
+// up. Writing the last cell of row 25 never scrolls by itself.
+void ClearScreen();  // blanks in the current background, cursor to 1,1
+void Locate(int row, int column);
+void SetColor(int fg, int bg);
+void Print(std::string_view text);    // no line end
+void PrintLine(std::string_view text);  // then cursor to column 1, next row
+
+// The text of one row (80 bytes), for tests and captures.
+std::string RowText(int row);
+Cell CellAt(int row, int column);
+
+}  // namespace platform
+
+#endif  // PLATFORM_SCREEN_H_

@@ -1,0 +1,42 @@
+// Which PathGrid entries are databases, the same rule in every program:
+// the grid is walked page 1 to 9, row 1 to 10; ".\INDEX.MME" counts as
+// ".\"; an entry is a database when it does not sort before "A" or begins
+// with ".\". A database is announced by its number on the path screen.
+#ifndef SHELL_DATABASE_SELECTION_H_
+#define SHELL_DATABASE_SELECTION_H_
+
+#include <string>
+
+#include "shell/state.h"
+
+namespace shell {
+
+// Normalises the entry in place and tells whether it is a database.
+bool SelectDatabase(std::string& entry);
+
+// Calls visit(directory, number) for each database in grid order.
+template <typename Visit>
+void ForEachDatabase(Visit visit) {
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      std::string& entry = State().path_grid[page][row];
+      if (SelectDatabase(entry)) {
+        visit(static_cast<const std::string&>(entry),
+              (page - 1) * kRowsPerPage + row);
+      }
+    }
+  }
+}
+
+// True when the second entry of page 1 sorts before "A" (one database
+// listed): the progress boxes then show no per-database label.
+bool SecondEntryBeforeA();
+
+// "TITLES.TXT" alone for an OutputPath in the current directory, else the
+// OutputPath upper-cased followed by the name: the form the closing lines
+// name a report file in.
+std::string ReportFileName(std::string_view file_name);
+
+}  // namespace shell
+
+#endif  // SHELL_DATABASE_SELECTION_H_

@@ -1,0 +1,112 @@
+#include "shell/parameter_file.h"
+
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/keys.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
+
+namespace shell {
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Whether the current directory holds a recipe index with something in it.
+bool CurrentDirectoryHoldsIndex() {
+  return platform::ProbeFile("INDEX.MME").length > 0;
+}
+
+void WriteValues(platform::DosFile& file) {
+  const ShellState& s = State();
+  for (int k = 1; k <= Profile().option_count; ++k) {
+    file.WriteLine(s.parameter_set[k]);
+  }
+  file.WriteLine(s.output_path);
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      file.WriteLine(s.path_grid[page][row]);
+    }
+  }
+}
+
+}  // namespace
+
+void LoadParameters() {
+  ShellState& s = State();
+  const ProgramProfile& p = Profile();
+  {
+    ScopedSection section(Sections().parameter_probe);
+    if (platform::ProbeFile(p.parameter_file).length < 1) {
+      WriteDefaultParameterFile();
+    }
+  }
+  ScopedSection section(Sections().parameter_read);
+  platform::DosFile file;
+  file.Open(p.parameter_file, platform::OpenMode::kInput);
+  std::string line;
+  for (int k = 1; k <= p.option_count; ++k) {
+    file.ReadLine(&line);
+    int width = p.fields[k - 1].list_width;
+    if (width > 0) {
+      // A character list is taken whole: its blanks are characters too.
+      if (static_cast<int>(line.size()) < width) line.resize(width, ' ');
+      s.parameter_set[k] = line;
+    } else {
+      s.parameter_set[k] = TrimBlanks(line);
+    }
+  }
+  file.ReadLine(&line);
+  s.output_path = UpperCase(TrimBlanks(line));
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      file.ReadLine(&line);
+      s.path_grid[page][row] = UpperCase(TrimBlanks(line));
+    }
+  }
+  file.Close();
+}
+
+void WriteDefaultParameterFile() {
+  const ProgramProfile& p = Profile();
+  bool index_here = CurrentDirectoryHoldsIndex();
+  platform::DosFile file;
+  file.Open(p.parameter_file, platform::OpenMode::kOutput);
+  for (int k = 0; k < p.option_count; ++k) {
+    file.WriteLine(p.fields[k].new_file_default);
+  }
+  file.WriteLine(".\\");
+  file.WriteLine(index_here ? ".\\" : "");
+  for (int i = 2; i <= kPages * kRowsPerPage; ++i) file.WriteLine("");
+  file.Close();
+}
+
+void SaveParameters() {
+  platform::DosFile file;
+  file.Open(Profile().parameter_file, platform::OpenMode::kOutput);
+  WriteValues(file);
+  file.Close();
+}
+
+void RecoverParameterFile() {
+  ScopedSection section(Sections().error_trap);
+  platform::DosFile::CloseAll();
+  platform::DeleteFile(Profile().parameter_file);
+  platform::ClearScreen();
+  platform::PrintLine(
+      "Sorry, there has been a problem with your configuration file");
+  platform::PrintLine(
+      "perhaps related to upgrading to a newer version of the utility.");
+  platform::PrintLine("");
+  platform::PrintLine("Press any key to continue using default parameters");
+  WaitForKey();
+  throw ProgramRestart{};
+}
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+#include "shell/program_main.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal.h"
+#include "shell/start_up.h"
+
+namespace shell {
+
+int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
+  std::string code(profile.program_code);
+  if (argc > 1) {
+    std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      std::fputs(std::string(profile.usage).c_str(), stdout);
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::printf("%s %s\n", code.c_str(),
+                  std::string(profile.version_text).c_str());
+      return 0;
+    }
+    std::fputs(std::string(profile.usage).c_str(), stderr);
+    return 2;
+  }
+  std::string error;
+  if (!platform::TerminalStart(&error)) {
+    std::fprintf(stderr, "%s: %s\n", code.c_str(), error.c_str());
+    return 1;
+  }
+  int status = RunProgram(profile);
+  platform::TerminalStop();
+  return status;
+}
+
+}  // namespace shell

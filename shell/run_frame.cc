@@ -1,0 +1,58 @@
+#include "shell/run_frame.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "shell/furniture.h"
+#include "shell/parameter_file.h"
+#include "shell/picture.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
+
+namespace shell {
+
+void RunFrame() {
+  ShellState& s = State();
+  {
+    ScopedSection section(Sections().run_frame);
+    SaveParameters();
+    PlainHeader();
+  }
+  if (s.abort_flag != 1) {
+    ScopedSection section(Sections().run_frame_processing);
+    Profile().processing();
+  }
+  ElapsedTimeExit();
+}
+
+std::string ElapsedTimeText(long seconds) {
+  long s = seconds;
+  std::string text;
+  if (s > 3599) {
+    long h = s / 3600;
+    s -= h * 3600;
+    text += FormatPicture(h == 1 ? " ## hour," : " ## hours,", h);
+  }
+  if (s > 59) {
+    long m = s / 60;
+    s -= m * 60;
+    text += FormatPicture(m == 1 ? " ## minute and" : " ## minutes and", m);
+  }
+  text += FormatPicture(s == 1 ? " ## second" : " ## seconds", s);
+  return text;
+}
+
+void ElapsedTimeExit() {
+  ScopedSection section(Sections().elapsed_time_exit);
+  double d = platform::TimeOfDay() - State().run_clock;
+  if (d < 0) d += 86400;
+  long seconds = static_cast<long>(std::floor(d));
+  platform::PrintLine("");
+  platform::Print(std::string(Profile().program_code) + " has been active for");
+  platform::PrintLine(ElapsedTimeText(seconds));
+  platform::PrintLine("");
+  throw ProgramEnd{};
+}
+
+}  // namespace shell

@@ -1,0 +1,113 @@
+#include "shell/start_up.h"
+
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/error_trap.h"
+#include "shell/furniture.h"
+#include "shell/keys.h"
+#include "shell/parameter_file.h"
+#include "shell/path_screen.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kCredits =
+    "          Written for the keepers of large Meal-Master (tm) collections";
+constexpr std::string_view kPassOn =
+    "  This utility is free. You may copy it and pass it on to anyone you "
+    "like.";
+constexpr std::string_view kTerms[2] = {
+    "  Pass it on whole and unchanged, with its documentation, and ask no "
+    "money",
+    "  for it. It comes with no warranty: keep a copy of your databases.",
+};
+constexpr std::string_view kTrademark[2] = {
+    "  Meal-Master (tm) is a registered trademark of its owners. This utility "
+    "is",
+    "  neither made nor supported by them.",
+};
+
+}  // namespace
+
+void TitleScreen() {
+  const ProgramProfile& p = Profile();
+  ScopedSection section(Sections().title_screen);
+  UseColors(ColorPair::kNormal);
+  platform::ClearScreen();
+  for (int row = 1; row <= 3; ++row) platform::PrintLine("");
+  UseColors(ColorPair::kHighlight);
+  for (int i = 0; i < 5; ++i) {
+    platform::Locate(4 + i, p.banner_column);
+    platform::PrintLine(p.banner[i]);
+  }
+  UseColors(ColorPair::kNormal);
+  platform::PrintLine("");
+  platform::PrintLine("");
+  platform::PrintLine(kCredits);
+  platform::PrintLine("");
+  platform::PrintLine(p.description[0]);
+  platform::PrintLine(p.description[1]);
+  platform::PrintLine("");
+  platform::PrintLine(kPassOn);
+  platform::PrintLine("");
+  platform::PrintLine(kTerms[0]);
+  platform::PrintLine(kTerms[1]);
+  platform::PrintLine("");
+  platform::PrintLine(kTrademark[0]);
+  platform::PrintLine(kTrademark[1]);
+  DrawBox(1, 1, 25, 80, BoxStyle::kDouble);
+  UseColors(ColorPair::kHighlight);
+  DrawBox(2, 7, 12, 73, BoxStyle::kDouble);
+  UseColors(ColorPair::kNormal);
+}
+
+void StartUp(const ProgramProfile& profile) {
+  ResetState(profile);
+  ShellState& s = State();
+  platform::ClearScreen();
+  InstallErrorTrap();
+  s.current_section = profile.sections.start_up;
+  s.run_clock = static_cast<float>(platform::TimeOfDay());
+  LoadColorScheme();
+  TitleScreen();
+  {
+    ScopedSection section(profile.sections.title_screen);
+    for (int k = 1; k <= profile.option_count; ++k) {
+      s.field_row[k] = profile.fields[k - 1].row;
+      s.field_column[k] = profile.fields[k - 1].value_column;
+    }
+  }
+  BuildErrorMessageTable();
+  {
+    ScopedSection section(profile.sections.key_table);
+    BuildKeyCodeTable();
+  }
+  LoadParameters();
+  s.current_section = profile.sections.start_up_end;
+  s.current_window = Window::kOutput;
+  KeyPrompt();
+  s.current_field = 1;
+  s.current_row = 1;
+  s.current_page = 1;
+  s.path_error_flag = 0;
+  PathScreen();
+}
+
+int RunProgram(const ProgramProfile& profile) {
+  for (;;) {
+    try {
+      StartUp(profile);
+    } catch (const ProgramRestart&) {
+      continue;
+    } catch (const ProgramEnd&) {
+      break;
+    }
+  }
+  platform::DosFile::CloseAll();
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,6 @@
+#include "sorter/ordl_profile.h"
+#include "shell/program_main.h"
+
+int main(int argc, char** argv) {
+  return shell::ProgramMain(sorter::OrdlProfile(), argc, argv);
+}
