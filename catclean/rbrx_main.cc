@@ -1,5 +1,5 @@
 #include "catclean/rbrx_profile.h"
-#include "shell/program_main.h"
+#include "shell/program_entry.h"
 
 int main(int argc, char** argv) {
   return shell::ProgramMain(catclean::RbrxProfile(), argc, argv);

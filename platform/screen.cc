@@ -7,6 +7,12 @@ namespace platform {
 namespace {
 
 Screen the_screen;
+ScreenChangeHook change_hook = nullptr;
+
+void Changed() {
+  ++the_screen.version;
+  if (change_hook) change_hook();
+}
 
 void ScrollUp(Screen& s) {
   std::memmove(&s.cells[0], &s.cells[1], sizeof(s.cells[0]) * (kRows - 1));
@@ -27,6 +33,8 @@ void NextRow(Screen& s) {
 
 Screen& TheScreen() { return the_screen; }
 
+void SetScreenChangeHook(ScreenChangeHook hook) { change_hook = hook; }
+
 void ClearScreen() {
   Screen& s = the_screen;
   for (auto& row : s.cells) {
@@ -34,7 +42,7 @@ void ClearScreen() {
   }
   s.row = 1;
   s.column = 1;
-  ++s.version;
+  Changed();
 }
 
 void Locate(int row, int column) {
@@ -58,13 +66,13 @@ void Print(std::string_view text) {
         Cell{static_cast<uint8_t>(ch), s.fg, s.bg};
     ++s.column;
   }
-  ++s.version;
+  Changed();
 }
 
 void PrintLine(std::string_view text) {
   Print(text);
   NextRow(the_screen);
-  ++the_screen.version;
+  Changed();
 }
 
 std::string RowText(int row) {

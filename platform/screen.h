@@ -43,6 +43,11 @@ void SetColor(int fg, int bg);
 void Print(std::string_view text);    // no line end
 void PrintLine(std::string_view text);  // then cursor to column 1, next row
 
+// Called after every change of the screen, so a terminal mirror can paint
+// on its own schedule while a long run prints its progress.
+using ScreenChangeHook = void (*)();
+void SetScreenChangeHook(ScreenChangeHook hook);
+
 // The text of one row (80 bytes), for tests and captures.
 std::string RowText(int row);
 Cell CellAt(int row, int column);

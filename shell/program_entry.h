@@ -1,6 +1,6 @@
 // The entry of each program: command-line flags, the terminal, the run.
-#ifndef SHELL_PROGRAM_MAIN_H_
-#define SHELL_PROGRAM_MAIN_H_
+#ifndef SHELL_PROGRAM_ENTRY_H_
+#define SHELL_PROGRAM_ENTRY_H_
 
 #include "shell/profile.h"
 
@@ -10,4 +10,4 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv);
 
 }  // namespace shell
 
-#endif  // SHELL_PROGRAM_MAIN_H_
+#endif  // SHELL_PROGRAM_ENTRY_H_

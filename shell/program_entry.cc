@@ -1,9 +1,10 @@
-#include "shell/program_main.h"
+#include "shell/program_entry.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/start_up.h"
 
@@ -30,7 +31,9 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", code.c_str(), error.c_str());
     return 1;
   }
+  platform::SetScreenChangeHook([] { platform::TerminalPaint(false); });
   int status = RunProgram(profile);
+  platform::SetScreenChangeHook(nullptr);
   platform::TerminalStop();
   return status;
 }

@@ -1,0 +1,20 @@
+// The sort step ORDL and TWNL share: the work file TMP001.TXT handed to the
+// QSORT program, the sorted lines read back from TMP001.SRT.
+#ifndef MMDB_OUTSIDE_SORT_H_
+#define MMDB_OUTSIDE_SORT_H_
+
+namespace mmdb {
+
+inline constexpr char kWorkFile[] = "TMP001.TXT";
+inline constexpr char kSortedWorkFile[] = "TMP001.SRT";
+
+// Shows the sorting lines, runs QSORT TMP001.TXT TMP001.SRT in the current
+// directory and waits for it, deletes TMP001.TXT, shows the plain header.
+// A stale sorted file is deleted first, so a sort that fails can never leave
+// a later step reading an earlier sort; a failed sort ends the run through
+// the error report.
+void RunOutsideSort(long long count);
+
+}  // namespace mmdb
+
+#endif  // MMDB_OUTSIDE_SORT_H_

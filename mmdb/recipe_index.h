@@ -1,0 +1,22 @@
+// INDEX.MME as a file of 634-byte records; record 1 is a header, records 2
+// to N are recipes. Failures go to the error trap.
+#ifndef MMDB_RECIPE_INDEX_H_
+#define MMDB_RECIPE_INDEX_H_
+
+#include <cstdint>
+
+#include "mmdb/recipe_record.h"
+#include "platform/dos_file.h"
+
+namespace mmdb {
+
+// The file length divided by 634, rounded down.
+int32_t RecordCount(platform::DosFile& file);
+// Record n, 1-based.
+void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
+void WriteRecord(platform::DosFile& file, int32_t n,
+                 const RecipeIndexRecord& record);
+
+}  // namespace mmdb
+
+#endif  // MMDB_RECIPE_INDEX_H_

@@ -1,0 +1,31 @@
+// The work-file line both titles lists are made from: key in columns 1-60,
+// title in 61-120, recipe number in 121-126, four spaces, then the database
+// directory from column 131.
+#ifndef MMDB_WORK_FILE_LINE_H_
+#define MMDB_WORK_FILE_LINE_H_
+
+#include <string>
+#include <string_view>
+
+namespace mmdb {
+
+// The recipe number as "##,###" prints it; numbers above 99,999 have no
+// room for the comma and are written without it in the same six columns.
+std::string FormatRecipeNumber(long number);
+
+// key and title are cut or padded to 60 columns.
+std::string WorkFileLine(std::string_view key, std::string_view title,
+                         long recipe_number, std::string_view directory);
+
+// The report line of a work-file line: its title (columns 61-120), a space,
+// columns 121-127, then the directory from column 131.
+std::string EntryLine(std::string_view work_line);
+
+// The heading line of the lists: first + spaces to column 61, second from
+// column 62, a space, third from column 69.
+std::string ColumnHeading(std::string_view first, std::string_view second,
+                          std::string_view third);
+
+}  // namespace mmdb
+
+#endif  // MMDB_WORK_FILE_LINE_H_

@@ -1,0 +1,90 @@
+// Runs a whole program in-process: a scripted key source and clock, the
+// in-memory screen to read, a scratch current directory for its files.
+#ifndef TESTS_SUPPORT_PROGRAM_RUN_H_
+#define TESTS_SUPPORT_PROGRAM_RUN_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/profile.h"
+
+namespace testing_support {
+
+// Key texts of the extended keys.
+std::string Extended(int scan_code);
+inline const std::string kEsc = "\x1b";
+inline const std::string kEnter = "\r";
+inline const std::string kTab = "\t";
+inline const std::string kBackspace = "\b";
+extern const std::string kF1, kF3, kF5, kF9, kUp, kDown, kLeft, kRight, kHome,
+    kEnd, kPageUp, kPageDown, kInsert, kDelete, kShiftTab;
+
+// A fresh directory that is the current directory while the object lives.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  const std::string& path() const { return path_; }
+  // Names are relative to the scratch directory; folders are made as needed.
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void MakeDirectory(const std::string& name) const;
+  // Entries of a folder, sorted.
+  std::vector<std::string> List(const std::string& folder = ".") const;
+
+ private:
+  std::string path_;
+  std::string saved_cwd_;
+};
+
+class ProgramRun {
+ public:
+  explicit ProgramRun(const shell::ProgramProfile& profile);
+  ~ProgramRun();
+
+  // The clock at start-up; later Time() steps move it.
+  ProgramRun& StartTime(double seconds);
+  ProgramRun& Key(const std::string& key);
+  // Each character of `text` as one key.
+  ProgramRun& Type(std::string_view text);
+  // The keys from the title screen into the run with the paths and options
+  // as loaded: any key, F5 on the path screen, Enter on the parameter screen.
+  ProgramRun& StartProcessing();
+  // Sets the clock before the next key is given.
+  ProgramRun& Time(double seconds);
+  // Runs `check` when the program next waits for a key.
+  ProgramRun& Check(std::function<void()> check);
+
+  // Runs the program to its end. False (with a test failure) when it waited
+  // for a key after the script ran out.
+  bool Run();
+
+  // Screen contents after the run (or at a Check).
+  static std::string Row(int row);
+  static std::string ScreenText();  // 25 rows, each ended by "\n"
+  int keys_used() const { return next_step_; }
+  int exit_status() const { return exit_status_; }
+
+ private:
+  struct Step {
+    enum Kind { kKey, kTime, kCheck } kind;
+    std::string key;
+    double time = 0;
+    std::function<void()> check;
+  };
+  static std::string NextKey();
+  static double Now();
+
+  const shell::ProgramProfile& profile_;
+  std::vector<Step> steps_;
+  int next_step_ = 0;
+  double now_ = 0;
+  int exit_status_ = -1;
+};
+
+}  // namespace testing_support
+
+#endif  // TESTS_SUPPORT_PROGRAM_RUN_H_

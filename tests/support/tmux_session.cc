@@ -1,0 +1,100 @@
+#include "tests/support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+std::string BinDir() {
+  const char* dir = std::getenv("MM_BIN_DIR");
+  return dir ? dir : "build/bin";
+}
+
+TmuxSession::TmuxSession(const std::string& directory,
+                         const std::string& command, int columns, int rows) {
+  static int counter = 0;
+  socket_ = "mmtest-" + std::to_string(getpid()) + "-" +
+            std::to_string(counter++);
+  Tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " -c " + Quote(directory) +
+       " \"sh -c 'exit 0'\"");
+  Tmux("set-option -g remain-on-exit on");
+  Tmux("set-option -g status off");
+  Tmux("set-option -g default-terminal xterm-256color");
+  Tmux("respawn-pane -k -c " + Quote(directory) + " " +
+       Quote("TERM=xterm-256color exec " + command));
+}
+
+TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+
+std::string TmuxSession::Tmux(const std::string& arguments) const {
+  return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    Tmux("send-keys " + Quote(key));
+    // Lets the program tell a lone Escape from the start of a sequence.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
+}
+
+void TmuxSession::SendText(const std::string& text) {
+  Tmux("send-keys -l " + Quote(text));
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+std::string TmuxSession::Capture() const { return Tmux("capture-pane -p"); }
+
+bool TmuxSession::WaitFor(const std::string& text, double seconds) const {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Capture().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+int TmuxSession::WaitForExit(double seconds) const {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string dead = Tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
+    if (dead.rfind("1 ", 0) == 0) return std::atoi(dead.c_str() + 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,40 @@
+// A real program in a real terminal: tmux at 80x25 on a private server,
+// keys sent with send-keys, the screen read with capture-pane, the way a
+// user sees it.
+#ifndef TESTS_SUPPORT_TMUX_SESSION_H_
+#define TESTS_SUPPORT_TMUX_SESSION_H_
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The folder of the built programs (set by the test runner).
+std::string BinDir();
+
+class TmuxSession {
+ public:
+  // Starts `command` (run by sh in `directory`) in a detached 80x25 session.
+  // The pane stays after the program ends, so its last screen can be read.
+  TmuxSession(const std::string& directory, const std::string& command,
+              int columns = 80, int rows = 25);
+  ~TmuxSession();
+
+  // tmux key names ("Escape", "F5", "Enter") or literal text (with -l).
+  void SendKeys(const std::vector<std::string>& keys);
+  void SendText(const std::string& text);
+  // The screen, one line per row, trailing blanks removed.
+  std::string Capture() const;
+  // Waits up to `seconds` until the screen contains `text`.
+  bool WaitFor(const std::string& text, double seconds = 10) const;
+  // Waits until the program has ended; its exit status or -1.
+  int WaitForExit(double seconds = 10) const;
+
+ private:
+  std::string Tmux(const std::string& arguments) const;
+  std::string socket_;
+};
+
+}  // namespace testing_support
+
+#endif  // TESTS_SUPPORT_TMUX_SESSION_H_
