@@ -1,0 +1,38 @@
+#include "mmdb/recipe_index.h"
+
+#include "platform/failure.h"
+
+namespace mmdb {
+namespace {
+
+// Records count from 1; there is no record 0 or below.
+bool ValidRecordNumber(int32_t n) {
+  if (n >= 1) return true;
+  platform::ReportFailure(platform::kErrBadRecordNumber);
+  return false;
+}
+
+int64_t RecordOffset(int32_t n) {
+  return static_cast<int64_t>(n - 1) * kRecordSize;
+}
+
+}  // namespace
+
+int32_t RecordCount(platform::DosFile& file) {
+  return static_cast<int32_t>(file.Length() / kRecordSize);
+}
+
+// DosFile buffers both ways, so walking a database record by record costs
+// a system call per 64 KiB, not per record.
+void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record) {
+  if (!ValidRecordNumber(n)) return;
+  file.ReadAt(RecordOffset(n), record->bytes, kRecordSize);
+}
+
+void WriteRecord(platform::DosFile& file, int32_t n,
+                 const RecipeIndexRecord& record) {
+  if (!ValidRecordNumber(n)) return;
+  file.WriteAt(RecordOffset(n), record.bytes, kRecordSize);
+}
+
+}  // namespace mmdb

@@ -1,0 +1,78 @@
+#include "mmdb/recipe_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mmdb {
+namespace {
+
+constexpr int kTitleOffset = 0;
+constexpr int kFirstCategoryOffset = 61;
+constexpr int kSlotSize = 1 + kCategoryWidth;
+constexpr int kStatusOffset = 121;
+
+// The significant characters of a length-prefixed field: a length byte
+// above the field's width (the records are never validated) means the
+// whole field.
+std::string FieldText(const char* field, int width) {
+  int length = std::min<int>(static_cast<unsigned char>(field[0]), width);
+  return std::string(field + 1, length);
+}
+
+// Stores `text` cut or padded with spaces to `width` and sets the length
+// byte to what is left without trailing spaces, so a padded field reads
+// back as the text it was given.
+void SetFieldText(char* field, int width, std::string_view text) {
+  size_t stored = std::min<size_t>(text.size(), width);
+  std::memcpy(field + 1, text.data(), stored);
+  std::memset(field + 1 + stored, ' ', width - stored);
+  int length = width;
+  while (length > 0 && field[length] == ' ') --length;
+  field[0] = static_cast<char>(length);
+}
+
+const char* Slot(const RecipeIndexRecord& record, int k) {
+  return record.bytes + kFirstCategoryOffset + (k - 1) * kSlotSize;
+}
+
+char* Slot(RecipeIndexRecord& record, int k) {
+  return record.bytes + kFirstCategoryOffset + (k - 1) * kSlotSize;
+}
+
+}  // namespace
+
+std::string TitleText(const RecipeIndexRecord& record) {
+  return FieldText(record.bytes + kTitleOffset, kTitleWidth);
+}
+
+void SetTitleText(RecipeIndexRecord& record, std::string_view text) {
+  SetFieldText(record.bytes + kTitleOffset, kTitleWidth, text);
+}
+
+std::string CategoryText(const RecipeIndexRecord& record, int k) {
+  return FieldText(Slot(record, k), kCategoryWidth);
+}
+
+std::string StoredCategoryCharacters(const RecipeIndexRecord& record, int k) {
+  return std::string(Slot(record, k) + 1, kCategoryWidth);
+}
+
+int CategoryLength(const RecipeIndexRecord& record, int k) {
+  return static_cast<unsigned char>(Slot(record, k)[0]);
+}
+
+void SetCategoryText(RecipeIndexRecord& record, int k, std::string_view name) {
+  SetFieldText(Slot(record, k), kCategoryWidth, name);
+}
+
+int16_t StatusValue(const RecipeIndexRecord& record) {
+  auto low = static_cast<unsigned char>(record.bytes[kStatusOffset]);
+  auto high = static_cast<unsigned char>(record.bytes[kStatusOffset + 1]);
+  return static_cast<int16_t>(static_cast<uint16_t>(low | high << 8));
+}
+
+bool IsFlaggedForDeletion(const RecipeIndexRecord& record) {
+  return StatusValue(record) >= 30000;
+}
+
+}  // namespace mmdb

@@ -1,0 +1,97 @@
+// What the tests of the database files share: two small program profiles
+// standing in for RBRX and ORDL (only the values these routines read), the
+// error trap connected so that a failure ends in the error report, and
+// record builders.
+#ifndef MMDB_TESTS_MMDB_TEST_SUPPORT_H_
+#define MMDB_TESTS_MMDB_TEST_SUPPORT_H_
+
+#include <string>
+#include <string_view>
+
+#include "mmdb/recipe_record.h"
+#include "platform/screen.h"
+#include "shell/error_trap.h"
+#include "shell/profile.h"
+#include "shell/state.h"
+
+namespace mmdb_testing {
+
+// The processing sections the failures of these tests are reported in.
+inline constexpr int kCleaningSection = 2700;
+inline constexpr int kResortSection = 2900;
+
+inline shell::SectionTable TestSections() {
+  shell::SectionTable sections{};
+  sections.check_path = 1600;
+  sections.plain_header = 3500;
+  sections.error_trap = 4900;
+  sections.elapsed_time_exit = 5000;
+  return sections;
+}
+
+inline const shell::ProgramProfile& TestProfile(std::string_view code) {
+  static const shell::ProgramProfile rbrx = [] {
+    shell::ProgramProfile p{};
+    p.program_code = "RBRX";
+    p.long_name = "Rubrix";
+    p.version_text = "1.60";
+    p.sections = TestSections();
+    return p;
+  }();
+  static const shell::ProgramProfile ordl = [] {
+    shell::ProgramProfile p{};
+    p.program_code = "ORDL";
+    p.long_name = "Ordelle";
+    p.version_text = "1.60";
+    p.sections = TestSections();
+    return p;
+  }();
+  static const shell::ProgramProfile twnl = [] {
+    shell::ProgramProfile p{};
+    p.program_code = "TWNL";
+    p.long_name = "Twinlo";
+    p.version_text = "1.60";
+    p.sections = TestSections();
+    return p;
+  }();
+  if (code == "RBRX") return rbrx;
+  if (code == "TWNL") return twnl;
+  return ordl;
+}
+
+// A fresh shell state for the program `code` with the error trap in place
+// and a blank screen; `section` is in force as the processing would set it.
+inline void StartProgram(std::string_view code, int section) {
+  shell::ResetState(TestProfile(code));
+  shell::BuildErrorMessageTable();
+  shell::InstallErrorTrap();
+  shell::State().current_section = section;
+  platform::TheScreen() = platform::Screen{};
+}
+
+// A record whose every byte differs from its neighbours, so a byte carried
+// to the wrong place shows.
+inline mmdb::RecipeIndexRecord PatternRecord(int seed) {
+  mmdb::RecipeIndexRecord record;
+  for (int i = 0; i < mmdb::kRecordSize; ++i) {
+    record.bytes[i] = static_cast<char>((i * 7 + seed * 31) & 0xFF);
+  }
+  return record;
+}
+
+inline std::string RecordBytes(const mmdb::RecipeIndexRecord& record) {
+  return std::string(record.bytes, mmdb::kRecordSize);
+}
+
+// An index file of `records` pattern records (record 1 included).
+inline std::string IndexBytes(int records, int seed = 0) {
+  std::string bytes;
+  for (int n = 1; n <= records; ++n) {
+    bytes += RecordBytes(PatternRecord(seed * 1000 + n));
+  }
+  return bytes;
+}
+
+}  // namespace mmdb_testing
+
+#endif  // MMDB_TESTS_MMDB_TEST_SUPPORT_H_
