@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ struct Database {
 std::string Padded(std::string text) {
   text.resize(11, ' ');
   return text;
+}
+
+// "Cake" for "Cakes", "Main" for "Main dish": a name the table does not
+// hold that is the start of one it does.
+bool IsPartOfATableName(const Database& db, const std::string& name) {
+  for (const std::string& entry : db.table) {
+    if (entry.compare(0, name.size(), name) == 0 && Padded(name) != entry) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class DatabaseGeneratorTest : public testing::Test {
@@ -111,6 +123,7 @@ TEST_F(DatabaseGeneratorTest, QuirksOccurInALargeDatabase) {
     int flagged = 0, negative = 0, off_table = 0, other_case = 0;
     int placeholder = 0, repeated_in_recipe = 0, gap = 0;
     int slot_length_over = 0, slot_tail = 0, repeated_title = 0;
+    int partial = 0, upper_title = 0, lower_title = 0;
   } n;
   std::set<std::string> titles;
   for (int r = 1; r <= db.Recipes(); ++r) {
@@ -136,6 +149,14 @@ TEST_F(DatabaseGeneratorTest, QuirksOccurInALargeDatabase) {
     const int title_length = LengthByte(record, 0);
     n.title_tail += title_length < 60 && record[1 + title_length] != ' ';
     n.repeated_title += !titles.insert(title).second;
+    const size_t lower_letters =
+        std::count_if(title.begin(), title.end(),
+                      [](char c) { return c >= 'a' && c <= 'z'; });
+    const size_t upper_letters =
+        std::count_if(title.begin(), title.end(),
+                      [](char c) { return c >= 'A' && c <= 'Z'; });
+    n.upper_title += upper_letters > 5 && lower_letters == 0;
+    n.lower_title += lower_letters > 5 && upper_letters == 0;
 
     const int status = StatusOf(record);
     n.flagged += status >= 30000;
@@ -164,6 +185,7 @@ TEST_F(DatabaseGeneratorTest, QuirksOccurInALargeDatabase) {
       } else if (db.table.count(slot) == 0) {
         ++n.off_table;
         if (slot == upper) ++n.other_case;
+        n.partial += IsPartOfATableName(db, SlotOf(record, k));
       }
       for (const std::string& earlier : seen) {
         n.repeated_in_recipe += earlier == slot;
@@ -185,6 +207,9 @@ TEST_F(DatabaseGeneratorTest, QuirksOccurInALargeDatabase) {
   EXPECT_GT(n.title_length_over, 0);
   EXPECT_GT(n.title_tail, 0);
   EXPECT_GT(n.repeated_title, 0);
+  EXPECT_GT(n.upper_title, 0);
+  EXPECT_GT(n.lower_title, 0);
+  EXPECT_GT(n.partial, 0);
   EXPECT_GT(n.negative, 0);
   EXPECT_GT(n.off_table, 0);
   EXPECT_GT(n.other_case, 0);

@@ -77,10 +77,18 @@ TEST(ParseMmgenArgumentsTest, RejectsBadCommandLines) {
   }
 }
 
-TEST(RunMmgenTest, EachDirectoryGetsItsOwnSeedButSomeTitlesAreShared) {
+std::set<std::string> TitlesOf(const std::string& index) {
+  std::set<std::string> titles;
+  for (size_t n = 2; n <= index.size() / 634; ++n) {
+    titles.insert(TitleOf(RecordAt(index, static_cast<int>(n))));
+  }
+  return titles;
+}
+
+TEST(RunMmgenTest, EachDirectoryGetsItsOwnSeed) {
   ScratchDir dir;
   MmgenCommand command;
-  command.options.recipes = 400;
+  command.options.recipes = 40;
   command.options.seed = 20;
   command.directories = {dir.File("one"), dir.File("deep/two")};
   std::string error;
@@ -88,9 +96,9 @@ TEST(RunMmgenTest, EachDirectoryGetsItsOwnSeedButSomeTitlesAreShared) {
 
   const std::string one = ReadWholeFile(dir.File("one/INDEX.MME"));
   const std::string two = ReadWholeFile(dir.File("deep/two/INDEX.MME"));
-  ASSERT_EQ(one.size(), 634u * 401);
-  ASSERT_EQ(two.size(), 634u * 401);
+  ASSERT_EQ(one.size(), 634u * 41);
   EXPECT_NE(one, two);
+  EXPECT_EQ(ReadWholeFile(dir.File("deep/two/CATFILE.MME")).size(), 1802u);
 
   // The second directory is exactly what seed 21 gives on its own.
   ScratchDir alone_dir;
@@ -98,15 +106,38 @@ TEST(RunMmgenTest, EachDirectoryGetsItsOwnSeedButSomeTitlesAreShared) {
   alone.seed = 21;
   ASSERT_TRUE(GenerateDatabase(alone_dir.Path(), alone, &error)) << error;
   EXPECT_EQ(ReadWholeFile(alone_dir.File("INDEX.MME")), two);
+}
 
-  std::set<std::string> titles_one;
-  for (int n = 2; n <= 401; ++n) titles_one.insert(TitleOf(RecordAt(one, n)));
-  int shared = 0;
-  for (int n = 2; n <= 401; ++n) {
-    shared += titles_one.count(TitleOf(RecordAt(two, n))) > 0;
+// Titles found in each of the databases in a, b and c under `dir`.
+int TitlesInAllThree(const ScratchDir& dir) {
+  const auto a = TitlesOf(ReadWholeFile(dir.File("a/INDEX.MME")));
+  const auto b = TitlesOf(ReadWholeFile(dir.File("b/INDEX.MME")));
+  const auto c = TitlesOf(ReadWholeFile(dir.File("c/INDEX.MME")));
+  int in_all = 0;
+  for (const std::string& title : a) {
+    in_all += b.count(title) > 0 && c.count(title) > 0;
   }
-  EXPECT_GE(shared, 3);
-  EXPECT_LT(shared, 100);
+  return in_all;
+}
+
+TEST(RunMmgenTest, DatabasesShareSomeTitlesUnlessRepeatsAreOff) {
+  // Clean titles, so that chance collisions of fixed quirky phrases do not
+  // hide whether titles are shared on purpose.
+  ScratchDir dir;
+  MmgenCommand command;
+  command.options.recipes = 1000;
+  command.options.quirks = false;
+  command.options.seed = 500;
+  command.directories = {dir.File("a"), dir.File("b"), dir.File("c")};
+  std::string error;
+  ASSERT_TRUE(RunMmgen(command, &error)) << error;
+  const int shared = TitlesInAllThree(dir);
+  EXPECT_GE(shared, 8);
+
+  command.options.duplicate_percent = 0;
+  ASSERT_TRUE(RunMmgen(command, &error)) << error;
+  const int by_chance = TitlesInAllThree(dir);
+  EXPECT_LT(by_chance, 4);
 }
 
 TEST(RunMmgenTest, ReportsADirectoryThatCannotBeCreated) {

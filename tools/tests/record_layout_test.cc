@@ -95,6 +95,14 @@ TEST(MakeRecordTest, EmptyTitleAndNoCategories) {
   }
 }
 
+TEST(PutFieldTest, PadsOverWhateverTheBufferHeld) {
+  std::string buffer(20, 'x');
+  PutField(&buffer, 2, 11, "Pies");
+  EXPECT_EQ(buffer, std::string("xx\x04Pies       xxxxxx"));
+  PutField(&buffer, 2, 11, "");
+  EXPECT_EQ(buffer, std::string("xx\x00           xxxxxx", 20));
+}
+
 TEST(ApplyOddityTest, TailFollowsTheSignificantTextWithinTheField) {
   std::string record = MakeRecord("Cake", {"Cakes", "Pies"}, 0, 1);
   ApplyOddity(&record, 0, 60, {-1, "s with Cream"});
