@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/ascii_case.h"
 #include "tools/category_names.h"
 #include "tools/food_words.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string WithCase(std::string text, bool upper) {
-  for (char& c : text) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
 }
 
 // A name that is part of a table name, or contains one: "Cake" for
@@ -102,7 +95,8 @@ std::string CategoryMaker::OneName(const std::vector<std::string>& earlier,
   }
   const std::string& valid = random->Pick(table_);
   if (kind >= 85 && kind < 89) return Partial(valid, random);
-  if (kind >= 89 && kind < 92) return WithCase(valid, random->Below(3) != 0);
+  if (kind >= 89 && kind < 92)
+    return random->Below(3) != 0 ? AsciiUpper(valid) : AsciiLower(valid);
   return valid;
 }
 

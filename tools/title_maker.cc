@@ -1,5 +1,6 @@
 #include "tools/title_maker.h"
 
+#include "tools/ascii_case.h"
 #include "tools/food_words.h"
 #include "tools/record_layout.h"
 
@@ -10,15 +11,6 @@ void CutToWidth(std::string* title) {
   if (title->size() > static_cast<size_t>(kTitleWidth)) {
     title->resize(kTitleWidth);
   }
-}
-
-// Only a to z and A to Z change; bytes above 127 stay as they are.
-std::string WithCase(std::string text, bool upper) {
-  for (char& c : text) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
 }
 
 // Flips the case of each word's first letter ("Chocolate Cake" becomes
@@ -88,9 +80,9 @@ std::string TitleMaker::Quirky(RandomSource* random) const {
 // Damage that can hit any title: case, spacing, full width.
 std::string TitleMaker::Reshape(std::string title, RandomSource* random) const {
   if (random->PerMille(20)) {
-    title = WithCase(std::move(title), true);
+    title = AsciiUpper(std::move(title));
   } else if (random->PerMille(10)) {
-    title = WithCase(std::move(title), false);
+    title = AsciiLower(std::move(title));
   }
   if (random->PerMille(30)) {
     const size_t space =
@@ -119,9 +111,9 @@ std::string TitleMaker::Repeat(std::string_view earlier,
   } else if (kind < 35) {
     // the same title again
   } else if (kind < 45) {
-    title = WithCase(std::move(title), true);
+    title = AsciiUpper(std::move(title));
   } else if (kind < 50) {
-    title = WithCase(std::move(title), false);
+    title = AsciiLower(std::move(title));
   } else if (kind < 55) {
     title = FlipWordStarts(std::move(title));
   } else if (kind < 65) {
