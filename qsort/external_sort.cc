@@ -1,0 +1,262 @@
+#include "qsort/external_sort.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "qsort/file_io.h"
+#include "qsort/run_buffer.h"
+#include "qsort/run_merge.h"
+#include "qsort/temp_file.h"
+
+namespace qs {
+
+namespace {
+
+constexpr size_t kWriteBuffer = size_t{256} << 10;
+// Each merge input wants a buffer of its own, and descriptors are limited.
+constexpr size_t kMinMergeShare = size_t{64} << 10;
+constexpr size_t kMaxFanIn = 128;
+// The last run may stay in memory and be merged from there when so few
+// runs were written that their readers' buffers cost little beside it.
+constexpr size_t kMaxRunsBesideMemory = 8;
+constexpr size_t kReaderBesideMemory = size_t{128} << 10;
+
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~InputFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string SizeText(size_t bytes) {
+  if (bytes % (size_t{1} << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string CannotCreateTemp(const std::string& output,
+                             const std::string& dir) {
+  return Failure(output + ": cannot create a temporary file in " + dir, errno);
+}
+
+std::string CannotWrite(const std::string& output, const TempFile& file,
+                        int err) {
+  return Failure(output + ": cannot write " + file.path(), err);
+}
+
+// Writes the buffer's sorted run to a new file in dir, ready for reading.
+bool WriteRun(const RunBuffer& buffer, const std::string& output,
+              const std::string& dir, std::vector<TempFile>* runs,
+              std::string* error) {
+  TempFile run;
+  if (!run.Create(dir)) {
+    *error = CannotCreateTemp(output, dir);
+    return false;
+  }
+  BufferedWriter writer(run.fd(), kWriteBuffer);
+  buffer.WriteTo(&writer);
+  if (!writer.Flush()) {
+    *error = CannotWrite(output, run, writer.error());
+    return false;
+  }
+  if (!run.ReopenForReading()) {
+    *error = CannotWrite(output, run, errno);
+    return false;
+  }
+  runs->push_back(std::move(run));
+  return true;
+}
+
+bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
+           size_t reader_bytes, const std::string& output,
+           const TempFile& target, std::string* error) {
+  BufferedWriter writer(target.fd(), kWriteBuffer);
+  if (!MergeRuns(runs, in_memory, reader_bytes, &writer, error)) {
+    if (writer.error() != 0)
+      *error = CannotWrite(output, target, writer.error());
+    return false;
+  }
+  if (!writer.Flush()) {
+    *error = CannotWrite(output, target, writer.error());
+    return false;
+  }
+  return true;
+}
+
+// Merges groups of runs, in order, until few enough are left for one
+// merge, then merges those into target.
+bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
+              const std::string& output, const std::string& dir,
+              const TempFile& target, std::string* error) {
+  const size_t fan_in =
+      std::clamp(buffer_bytes / kMinMergeShare, size_t{2}, kMaxFanIn);
+  while (runs.size() > fan_in) {
+    std::vector<TempFile> merged;
+    for (size_t begin = 0; begin < runs.size(); begin += fan_in) {
+      const size_t end = std::min(begin + fan_in, runs.size());
+      if (end - begin == 1) {
+        merged.push_back(std::move(runs[begin]));
+        continue;
+      }
+      std::vector<TempFile> group;
+      for (size_t i = begin; i < end; ++i) group.push_back(std::move(runs[i]));
+      TempFile next;
+      if (!next.Create(dir)) {
+        *error = CannotCreateTemp(output, dir);
+        return false;
+      }
+      if (!Merge(group, nullptr, buffer_bytes / group.size(), output, next,
+                 error)) {
+        return false;
+      }
+      if (!next.ReopenForReading()) {
+        *error = CannotWrite(output, next, errno);
+        return false;
+      }
+      merged.push_back(std::move(next));
+    }
+    runs = std::move(merged);
+  }
+  return Merge(runs, nullptr, buffer_bytes / runs.size(), output, target,
+               error);
+}
+
+// Size of a regular file, -1 for anything else.
+int64_t RegularFileSize(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+// Where the next run should stop reading. When the rest of the input would
+// just overflow one buffer, this run takes only what the last run cannot
+// hold, so that the last run is nearly a full buffer, stays in memory and
+// spares writing and reading back the most.
+size_t RunByteLimit(int64_t input_size, const RunBuffer& buffer,
+                    size_t buffer_bytes) {
+  if (input_size < 0 || buffer.lines_taken() == 0) return SIZE_MAX;
+  const uint64_t taken = buffer.bytes_taken();
+  if (static_cast<uint64_t>(input_size) <= taken) return SIZE_MAX;
+  const uint64_t rest = static_cast<uint64_t>(input_size) - taken;
+  // The line bytes a full buffer holds beside their index entries, judged
+  // by the lines so far, with a margin for longer ones.
+  const double line = static_cast<double>(taken) / buffer.lines_taken();
+  const auto holds = static_cast<uint64_t>(static_cast<double>(buffer_bytes) *
+                                           line / (line + sizeof(LineRef)));
+  const uint64_t last_run = holds / 20 * 19;
+  if (rest <= holds || rest > holds + last_run) return SIZE_MAX;
+  return static_cast<size_t>(rest - last_run);
+}
+
+bool SortInto(const std::string& input, const std::string& output,
+              size_t buffer_bytes, std::string* error) {
+  InputFile in(input);
+  if (in.fd() < 0) {
+    *error = Failure(input + ": cannot open", errno);
+    return false;
+  }
+  const std::string dir = DirectoryOf(output);
+  TempFile target;
+  if (!target.Create(dir)) {
+    *error = CannotCreateTemp(output, dir);
+    return false;
+  }
+  std::vector<TempFile> runs;
+  {
+    RunBuffer buffer(buffer_bytes);
+    if (!buffer.ok()) {
+      *error = "cannot get " + SizeText(buffer_bytes) + " for the sort buffer";
+      return false;
+    }
+    const int64_t input_size = RegularFileSize(in.fd());
+    for (;;) {
+      const FillResult result =
+          buffer.Fill(in.fd(), RunByteLimit(input_size, buffer, buffer_bytes));
+      if (result == FillResult::kReadError) {
+        *error = Failure(input + ": read failed", errno);
+        return false;
+      }
+      if (result == FillResult::kLineTooLong) {
+        *error = input + ": a line is longer than the sort buffer of " +
+                 SizeText(buffer_bytes) + " (set QSORT_BUFFER_MB higher)";
+        return false;
+      }
+      buffer.Sort();
+      if (result == FillResult::kEnd && runs.empty()) {
+        // Everything fitted: no runs, straight to the output.
+        BufferedWriter writer(target.fd(), kWriteBuffer);
+        buffer.WriteTo(&writer);
+        if (!writer.Flush()) {
+          *error = CannotWrite(output, target, writer.error());
+          return false;
+        }
+        break;
+      }
+      if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
+        // Saves writing and reading back the last run.
+        const SortedLines last = buffer.sorted();
+        if (!Merge(runs, &last, kReaderBesideMemory, output, target, error)) {
+          return false;
+        }
+        runs.clear();
+        break;
+      }
+      if (!WriteRun(buffer, output, dir, &runs, error)) return false;
+      if (result == FillResult::kEnd) break;
+    }
+  }  // the sort buffer is given back before the merge takes its share
+  if (!runs.empty() &&
+      !MergeAll(std::move(runs), buffer_bytes, output, dir, target, error)) {
+    return false;
+  }
+  if (!target.Close()) {
+    *error = CannotWrite(output, target, errno);
+    return false;
+  }
+  if (!target.RenameTo(output)) {
+    *error =
+        Failure(output + ": cannot rename " + target.path() + " to it", errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SortFile(const std::string& input, const std::string& output,
+              size_t buffer_bytes, std::string* error) {
+  if (SortInto(input, output, buffer_bytes, error)) return true;
+  RemoveStaleOutput(input, output);
+  return false;
+}
+
+void RemoveStaleOutput(const std::string& input, const std::string& output) {
+  struct stat out_stat;
+  if (lstat(output.c_str(), &out_stat) != 0 || !S_ISREG(out_stat.st_mode)) {
+    return;
+  }
+  struct stat in_stat;
+  if (stat(input.c_str(), &in_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
+      in_stat.st_ino == out_stat.st_ino) {
+    return;
+  }
+  unlink(output.c_str());
+}
+
+}  // namespace qs

@@ -1,0 +1,117 @@
+#include "qsort/run_buffer.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace qs {
+
+namespace {
+
+// Large enough that system calls cost little, small enough that the bytes
+// read beyond a full run, which are moved to the front, stay few.
+constexpr size_t kReadChunk = size_t{1} << 20;
+
+}  // namespace
+
+RunBuffer::RunBuffer(size_t bytes)
+    : data_(nullptr),
+      bytes_(bytes),
+      limit_(bytes / alignof(LineRef) * alignof(LineRef)) {
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return;
+  // The sort reaches all over the block: large pages save most of the TLB
+  // misses and page faults. Only a hint; pages still come as touched.
+  madvise(block, bytes, MADV_HUGEPAGE);
+  data_ = static_cast<unsigned char*>(block);
+}
+
+RunBuffer::~RunBuffer() {
+  if (data_ != nullptr) munmap(data_, bytes_);
+}
+
+LineRef* RunBuffer::Refs() const {
+  return std::launder(reinterpret_cast<LineRef*>(data_ + RefsStart()));
+}
+
+bool RunBuffer::AddLine(size_t offset, size_t length) {
+  if (RefsStart() < end_ + sizeof(LineRef)) return false;
+  LineRef* ref = new (data_ + RefsStart() - sizeof(LineRef))
+      LineRef{0, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
+  SetFirstChunk(data_, ref);
+  ++ref_count_;
+  return true;
+}
+
+FillResult RunBuffer::Fill(int fd, size_t byte_limit) {
+  const FillResult result = FillRun(fd, byte_limit);
+  bytes_taken_ += taken_;
+  lines_taken_ += ref_count_;
+  return result;
+}
+
+FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
+  std::memmove(data_, data_ + taken_, end_ - taken_);
+  end_ -= taken_;
+  taken_ = 0;
+  ref_count_ = 0;
+  for (;;) {
+    while (taken_ < end_) {
+      const void* lf = std::memchr(data_ + taken_, '\n', end_ - taken_);
+      if (lf == nullptr) break;
+      const size_t length =
+          static_cast<const unsigned char*>(lf) + 1 - (data_ + taken_);
+      if (!AddLine(taken_, length)) return FillResult::kFull;
+      taken_ += length;
+    }
+    if (input_ended_) {
+      if (taken_ == end_) return FillResult::kEnd;
+      // A last line without a line end: give it CR LF, so it cannot merge
+      // with the line written after it.
+      if (RefsStart() < end_ + 2 + sizeof(LineRef)) {
+        return ref_count_ > 0 ? FillResult::kFull : FillResult::kLineTooLong;
+      }
+      data_[end_++] = '\r';
+      data_[end_++] = '\n';
+      AddLine(taken_, end_ - taken_);
+      taken_ = end_;
+      return FillResult::kEnd;
+    }
+    if (end_ >= byte_limit && ref_count_ > 0) return FillResult::kFull;
+    // Keep room for the index entry of the line being read.
+    const size_t room = RefsStart() - end_;
+    if (room <= sizeof(LineRef)) {
+      return ref_count_ > 0 ? FillResult::kFull : FillResult::kLineTooLong;
+    }
+    size_t want = std::min(room - sizeof(LineRef), kReadChunk);
+    if (end_ < byte_limit) want = std::min(want, byte_limit - end_);
+    const ssize_t n = ReadSome(fd, data_ + end_, want);
+    if (n < 0) return FillResult::kReadError;
+    if (n == 0) input_ended_ = true;
+    end_ += static_cast<size_t>(n);
+  }
+}
+
+void RunBuffer::Sort() { SortLines(data_, Refs(), ref_count_); }
+
+bool RunBuffer::WriteTo(BufferedWriter* out) const {
+  // Copying into a buffer beats writev(2) of the scattered lines: the
+  // kernel handles each piece separately.
+  const LineRef* refs = Refs();
+  // The lines lie all over the buffer: ask for them a few steps ahead.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < ref_count_; ++i) {
+    if (i + kAhead < ref_count_) {
+      const unsigned char* ahead = data_ + refs[i + kAhead].offset;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + refs[i + kAhead].length - 1);
+    }
+    if (!out->Write(data_ + refs[i].offset, refs[i].length)) return false;
+  }
+  return true;
+}
+
+}  // namespace qs

@@ -1,0 +1,76 @@
+// The sort buffer: one block of memory holding the bytes of as many input
+// lines as fit at its front and their LineRefs at its back, so the whole
+// run, index included, stays within the configured size.
+#ifndef QSORT_RUN_BUFFER_H_
+#define QSORT_RUN_BUFFER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "qsort/file_io.h"
+#include "qsort/line_sort.h"
+
+namespace qs {
+
+// The lines of a sorted run still in memory, in their order.
+struct SortedLines {
+  const unsigned char* data;
+  const LineRef* refs;
+  size_t count;
+};
+
+enum class FillResult {
+  kFull,         // buffer full; more input follows
+  kEnd,          // the input is used up; this is the last run
+  kReadError,    // errno tells why
+  kLineTooLong,  // one line and its index entry do not fit the buffer
+};
+
+class RunBuffer {
+ public:
+  // bytes: the size of the block; at most 4 GiB - 1 (offsets are 32-bit).
+  explicit RunBuffer(size_t bytes);
+  ~RunBuffer();
+  RunBuffer(const RunBuffer&) = delete;
+  RunBuffer& operator=(const RunBuffer&) = delete;
+
+  // False when the block could not be had.
+  bool ok() const { return data_ != nullptr; }
+
+  // Starts a new run: the bytes read but not yet taken by the last run move
+  // to the front, then lines are read from fd until the buffer is full or
+  // the input ends. A last line without a line end gets CR LF. Reading
+  // stops early once the run holds at least one line and byte_limit bytes.
+  FillResult Fill(int fd, size_t byte_limit = SIZE_MAX);
+
+  // Orders the lines of the current run.
+  void Sort();
+  // Writes the current run's lines in their order.
+  bool WriteTo(BufferedWriter* out) const;
+
+  size_t line_count() const { return ref_count_; }
+  // Input bytes and lines taken by all runs so far.
+  uint64_t bytes_taken() const { return bytes_taken_; }
+  uint64_t lines_taken() const { return lines_taken_; }
+  SortedLines sorted() const { return {data_, Refs(), ref_count_}; }
+
+ private:
+  size_t RefsStart() const { return limit_ - ref_count_ * sizeof(LineRef); }
+  LineRef* Refs() const;
+  bool AddLine(size_t offset, size_t length);
+  FillResult FillRun(int fd, size_t byte_limit);
+
+  unsigned char* data_;
+  size_t bytes_;
+  size_t limit_;          // end of the block, rounded for LineRef alignment
+  size_t end_ = 0;        // end of the bytes read
+  size_t taken_ = 0;      // end of the bytes that belong to a line of the run
+  size_t ref_count_ = 0;  // lines of the current run
+  bool input_ended_ = false;
+  uint64_t bytes_taken_ = 0;
+  uint64_t lines_taken_ = 0;
+};
+
+}  // namespace qs
+
+#endif  // QSORT_RUN_BUFFER_H_

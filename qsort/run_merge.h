@@ -1,0 +1,27 @@
+// Merging sorted runs into one sorted stream. Lines with equal keys come
+// from the earlier run first, which keeps the whole sort stable when the
+// runs are in input order.
+#ifndef QSORT_RUN_MERGE_H_
+#define QSORT_RUN_MERGE_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "qsort/file_io.h"
+#include "qsort/run_buffer.h"
+#include "qsort/temp_file.h"
+
+namespace qs {
+
+// Merges runs (each open for reading at its start, every line ending in LF)
+// and then, when not null, the run in memory, as the last one, into out.
+// Each run file is read through a buffer of reader_bytes. On a read
+// failure sets *error and returns false; on a write failure returns false
+// with out->error() set.
+bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
+               size_t reader_bytes, BufferedWriter* out, std::string* error);
+
+}  // namespace qs
+
+#endif  // QSORT_RUN_MERGE_H_
