@@ -18,9 +18,7 @@ ClockSource clock_source = nullptr;
 
 }  // namespace
 
-double TimeOfDay() {
-  return clock_source ? clock_source() : RealTimeOfDay();
-}
+double TimeOfDay() { return clock_source ? clock_source() : RealTimeOfDay(); }
 
 void SetClockSource(ClockSource source) { clock_source = source; }
 

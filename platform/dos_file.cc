@@ -146,8 +146,8 @@ bool DosFile::Fail(int err) {
 
 bool DosFile::FlushWrites() {
   if (write_buffer_.empty()) return true;
-  bool ok = WriteAll(fd_, write_offset_, write_buffer_.data(),
-                     write_buffer_.size());
+  bool ok =
+      WriteAll(fd_, write_offset_, write_buffer_.data(), write_buffer_.size());
   write_buffer_.clear();
   return ok;
 }
@@ -204,8 +204,7 @@ bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
   if (fd_ < 0) return false;
   // Reads see what was written: drop a read buffer the write overlaps.
   int64_t read_end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
-  if (offset < read_end &&
-      offset + static_cast<int64_t>(size) > read_offset_) {
+  if (offset < read_end && offset + static_cast<int64_t>(size) > read_offset_) {
     read_buffer_.clear();
     text_position_ = 0;
   }

@@ -7,9 +7,7 @@ namespace {
 KeySource key_source = nullptr;
 }  // namespace
 
-std::string PollKey() {
-  return key_source ? key_source() : TerminalPollKey();
-}
+std::string PollKey() { return key_source ? key_source() : TerminalPollKey(); }
 
 void SetKeySource(KeySource source) { key_source = source; }
 

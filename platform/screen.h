@@ -40,7 +40,7 @@ Screen& TheScreen();
 void ClearScreen();  // blanks in the current background, cursor to 1,1
 void Locate(int row, int column);
 void SetColor(int fg, int bg);
-void Print(std::string_view text);    // no line end
+void Print(std::string_view text);      // no line end
 void PrintLine(std::string_view text);  // then cursor to column 1, next row
 
 // Called after every change of the screen, so a terminal mirror can paint

@@ -57,8 +57,8 @@ std::string FormatPicture(std::string_view picture, double value) {
         point == std::string::npos ? "" : number.substr(point);
     number = InsertCommas(whole) + fraction;
   }
-  bool negative = value < 0 && number.find_first_not_of("0.,") !=
-                                   std::string::npos;
+  bool negative =
+      value < 0 && number.find_first_not_of("0.,") != std::string::npos;
   if (negative) number = "-" + number;
   if (static_cast<int>(number.size()) > width) {
     number = "%" + number;

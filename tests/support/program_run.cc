@@ -75,9 +75,8 @@ void ScratchDirectory::MakeDirectory(const std::string& name) const {
 std::vector<std::string> ScratchDirectory::List(
     const std::string& folder) const {
   std::vector<std::string> names;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(path_) /
-                                           folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(path_) / folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -162,6 +161,12 @@ bool ProgramRun::Run() {
 }
 
 std::string ProgramRun::Row(int row) { return platform::RowText(row); }
+
+std::string ProgramRun::TrimmedRow(int row) {
+  std::string text = platform::RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 std::string ProgramRun::ScreenText() {
   std::string text;

@@ -64,6 +64,8 @@ class ProgramRun {
 
   // Screen contents after the run (or at a Check).
   static std::string Row(int row);
+  // The row without its trailing blanks.
+  static std::string TrimmedRow(int row);
   static std::string ScreenText();  // 25 rows, each ended by "\n"
   int keys_used() const { return next_step_; }
   int exit_status() const { return exit_status_; }

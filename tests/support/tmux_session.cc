@@ -28,7 +28,8 @@ std::string RunCommand(const std::string& command) {
   if (!pipe) return output;
   char buffer[4096];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    output.append(buffer, n);
   pclose(pipe);
   return output;
 }
@@ -43,19 +44,28 @@ std::string BinDir() {
 TmuxSession::TmuxSession(const std::string& directory,
                          const std::string& command, int columns, int rows) {
   static int counter = 0;
-  socket_ = "mmtest-" + std::to_string(getpid()) + "-" +
-            std::to_string(counter++);
-  Tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " -c " + Quote(directory) +
-       " \"sh -c 'exit 0'\"");
-  Tmux("set-option -g remain-on-exit on");
-  Tmux("set-option -g status off");
-  Tmux("set-option -g default-terminal xterm-256color");
-  Tmux("respawn-pane -k -c " + Quote(directory) + " " +
-       Quote("TERM=xterm-256color exec " + command));
+  socket_ =
+      "mmtest-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  // The options must be in force before the program starts, so that its
+  // pane stays when it ends however quickly that happens.
+  config_ = "/tmp/" + socket_ + ".conf";
+  if (FILE* f = std::fopen(config_.c_str(), "w")) {
+    std::fputs(
+        "set -g remain-on-exit on\n"
+        "set -g status off\n"
+        "set -g default-terminal xterm-256color\n",
+        f);
+    std::fclose(f);
+  }
+  Tmux("-f " + config_ + " new-session -d -x " + std::to_string(columns) +
+       " -y " + std::to_string(rows) + " -c " + Quote(directory) + " " +
+       Quote("TERM=xterm-256color LANG=C.UTF-8 exec " + command));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  std::remove(config_.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
   return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
@@ -76,6 +86,10 @@ void TmuxSession::SendText(const std::string& text) {
 
 std::string TmuxSession::Capture() const { return Tmux("capture-pane -p"); }
 
+std::string TmuxSession::CaptureWithHistory() const {
+  return Tmux("capture-pane -p -S -");
+}
+
 bool TmuxSession::WaitFor(const std::string& text, double seconds) const {
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
@@ -90,7 +104,8 @@ int TmuxSession::WaitForExit(double seconds) const {
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
   while (std::chrono::steady_clock::now() < deadline) {
-    std::string dead = Tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
+    std::string dead =
+        Tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
     if (dead.rfind("1 ", 0) == 0) return std::atoi(dead.c_str() + 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -25,6 +25,9 @@ class TmuxSession {
   void SendText(const std::string& text);
   // The screen, one line per row, trailing blanks removed.
   std::string Capture() const;
+  // The screen with the lines scrolled off its top before it (after the
+  // program ends, tmux's own notice can push the last screen up a line).
+  std::string CaptureWithHistory() const;
   // Waits up to `seconds` until the screen contains `text`.
   bool WaitFor(const std::string& text, double seconds = 10) const;
   // Waits until the program has ended; its exit status or -1.
@@ -33,6 +36,7 @@ class TmuxSession {
  private:
   std::string Tmux(const std::string& arguments) const;
   std::string socket_;
+  std::string config_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,206 @@
+// Whole runs of the spine: title screen, parameter file, run frame, the
+// elapsed-time exit, the recovery of a short parameter file and the error
+// report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catclean/rbrx_profile.h"
+#include "dupfind/twnl_profile.h"
+#include "platform/screen.h"
+#include "sorter/ordl_profile.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testing_support::kEsc;
+using testing_support::ProgramRun;
+using testing_support::ScratchDirectory;
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Blanks(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\r\n";
+  return text;
+}
+
+TEST(StartUpTest, EscAtTheTitleWritesTheDefaultFileAndEnds) {
+  ScratchDirectory dir;
+  ProgramRun run(catclean::RbrxProfile());
+  run.StartTime(1000)
+      .Check([] {
+        EXPECT_NE(ProgramRun::Row(24).find(
+                      "Press any key to continue or <ESCAPE> to abort . . ."),
+                  std::string::npos);
+        EXPECT_EQ(ProgramRun::Row(24).substr(17, 5), "Press");
+        EXPECT_NE(ProgramRun::Row(5).find("RBRX Version 1.60        "),
+                  std::string::npos);
+        EXPECT_EQ(ProgramRun::Row(13).substr(1, 75),
+                  " Rubrix will examine and store up to 5000 recipe "
+                  "categories, zapping those ");
+      })
+      .Time(1042)
+      .Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(
+      dir.Read("RBRX.PRM"),
+      Lines({"N", "Y", "N", "N", "N", "Y", "N", "N", ".\\", ""}) + Blanks(89));
+  EXPECT_EQ(ProgramRun::TrimmedRow(1),
+            "            RBRX 1.60 - Rubrix for Meal-Master (tm) 8.0x");
+  EXPECT_EQ(ProgramRun::Row(4), std::string(80, ' '));
+  EXPECT_EQ(ProgramRun::TrimmedRow(5), "RBRX has been active for 42 seconds");
+  EXPECT_EQ(ProgramRun::Row(6), std::string(80, ' '));
+}
+
+TEST(StartUpTest, DefaultFileListsTheCurrentDirectoryWhenItHoldsAnIndex) {
+  ScratchDirectory dir;
+  dir.Write("INDEX.MME", std::string(1268, 'x'));
+  ProgramRun run(sorter::OrdlProfile());
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(dir.Read("ORDL.PRM"), Lines({"N", "Y", "N", "N", "N", "N",
+                                         std::string(15, ' '), ".\\", ".\\"}) +
+                                      Blanks(89));
+}
+
+TEST(StartUpTest, AnEmptyIndexLeavesTheListEmptyAndInPlace) {
+  ScratchDirectory dir;
+  dir.Write("INDEX.MME", "");
+  ProgramRun run(dupfind::TwnlProfile());
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(dir.Read("TWNL.PRM"),
+            Lines({"N", "Y", "N", "N", "N", "N", ".\\", ""}) + Blanks(89));
+  EXPECT_TRUE(dir.Exists("INDEX.MME"));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"INDEX.MME", "TWNL.PRM"}));
+}
+
+TEST(StartUpTest, ElapsedTimeLines) {
+  struct Case {
+    double start, end;
+    const char* line;
+  } cases[] = {
+      {100, 142.5, "RBRX has been active for 42 seconds"},
+      {100, 161, "RBRX has been active for  1 minute and  1 second"},
+      {100, 3700, "RBRX has been active for  1 hour,  0 seconds"},
+      {86390, 15, "RBRX has been active for 25 seconds"},
+      {500.25, 500.5, "RBRX has been active for  0 seconds"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    ProgramRun run(catclean::RbrxProfile());
+    run.StartTime(c.start).Time(c.end).Key(kEsc);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(ProgramRun::Row(5).substr(0, std::string(c.line).size() + 1),
+              std::string(c.line) + " ")
+        << c.start << " to " << c.end;
+  }
+}
+
+TEST(StartUpTest, ParameterValuesLoadAsTheFileHoldsThem) {
+  ScratchDirectory dir;
+  // Blanks around values are dropped; a lower-case y stays lower case (and
+  // counts as off); paths are upper-cased; ORDL's list is taken whole.
+  dir.Write("ORDL.PRM", Lines({" Y ", "y", "N", "N", "N", "N", "!,@",
+                               "c:\\lists\\", "c:\\mm\\"}) +
+                            Blanks(89));
+  ProgramRun run(sorter::OrdlProfile());
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(dir.Read("ORDL.PRM"),
+            Lines({"Y", "y", "N", "N", "N", "N", "!,@            ",
+                   "C:\\LISTS\\", "C:\\MM\\"}) +
+                Blanks(89));
+}
+
+TEST(StartUpTest, AShortParameterFileIsRebuiltAndTheProgramRestarts) {
+  ScratchDirectory dir;
+  dir.Write("RBRX.PRM",
+            Lines({"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y", "C:\\OUT\\"}));
+  int title_screens = 0;
+  ProgramRun run(catclean::RbrxProfile());
+  run.StartTime(10)
+      .Check([] {
+        EXPECT_EQ(ProgramRun::TrimmedRow(1),
+                  "Sorry, there has been a problem with your configuration "
+                  "file");
+        EXPECT_EQ(ProgramRun::TrimmedRow(2),
+                  "perhaps related to upgrading to a newer version of the "
+                  "utility.");
+        EXPECT_EQ(ProgramRun::TrimmedRow(4),
+                  "Press any key to continue using default parameters");
+      })
+      .Time(20)
+      .Key(kEsc)
+      .Check([&] {
+        ++title_screens;
+        EXPECT_NE(ProgramRun::Row(24).find("Press any key to continue"),
+                  std::string::npos);
+      })
+      .Time(27)
+      .Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(title_screens, 1);
+  EXPECT_EQ(
+      dir.Read("RBRX.PRM"),
+      Lines({"N", "Y", "N", "N", "N", "Y", "N", "N", ".\\", ""}) + Blanks(89));
+  // The clock was taken anew at the restart.
+  EXPECT_EQ(ProgramRun::TrimmedRow(5), "RBRX has been active for  7 seconds");
+}
+
+TEST(StartUpTest, AParameterFileThatCannotBeOpenedEndsInTheErrorReport) {
+  ScratchDirectory dir;
+  dir.MakeDirectory("RBRX.PRM");
+  ProgramRun run(catclean::RbrxProfile());
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(ProgramRun::Row(5).substr(0, 45),
+            "An error has occured:  75 ,in section:  600  ");
+  EXPECT_EQ(ProgramRun::Row(7).substr(0, 50),
+            "The error reported was: \"Path / File access error\"");
+  EXPECT_EQ(ProgramRun::Row(10).substr(0, 24), "RBRX has been active for");
+}
+
+TEST(StartUpTest, ColorsComeFromColorsMmf) {
+  ScratchDirectory dir;
+  dir.Write("colors.mmf", std::string("\x0e\x01\x00\x00\x0f\x01\x01\x07", 8));
+  ProgramRun run(catclean::RbrxProfile());
+  run.Check([] {
+       // Normal text yellow on blue, highlight white on blue.
+       platform::Cell normal = platform::CellAt(13, 5);
+       EXPECT_EQ(normal.fg, 14);
+       EXPECT_EQ(normal.bg, 1);
+       platform::Cell banner = platform::CellAt(4, 13);
+       EXPECT_EQ(banner.fg, 15);
+       EXPECT_EQ(banner.bg, 1);
+     })
+      .Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  // The header line is blue on grey.
+  EXPECT_EQ(platform::CellAt(1, 20).fg, 1);
+  EXPECT_EQ(platform::CellAt(1, 20).bg, 7);
+}
+
+TEST(StartUpTest, TitleFramesStandWhereTheyBelong) {
+  ScratchDirectory dir;
+  ProgramRun run(dupfind::TwnlProfile());
+  run.Check([] {
+       EXPECT_EQ(platform::CellAt(1, 1).ch, 201);
+       EXPECT_EQ(platform::CellAt(25, 80).ch, 188);
+       EXPECT_EQ(platform::CellAt(2, 7).ch, 201);
+       EXPECT_EQ(platform::CellAt(12, 73).ch, 188);
+       for (int row = 4; row <= 8; ++row) {
+         EXPECT_NE(platform::CellAt(row, 70).ch, 0) << row;
+       }
+       EXPECT_EQ(ProgramRun::Row(7).substr(45, 25),
+                 "for Meal-Master (tm) 8.0x");
+     })
+      .Key(kEsc);
+  ASSERT_TRUE(run.Run());
+}
+
+}  // namespace
