@@ -5,12 +5,15 @@
 #ifndef MMDB_TESTS_MMDB_TEST_SUPPORT_H_
 #define MMDB_TESTS_MMDB_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "mmdb/recipe_record.h"
 #include "platform/screen.h"
 #include "shell/error_trap.h"
+#include "shell/furniture.h"
 #include "shell/profile.h"
 #include "shell/state.h"
 
@@ -67,6 +70,18 @@ inline void StartProgram(std::string_view code, int section) {
   shell::InstallErrorTrap();
   shell::State().current_section = section;
   platform::TheScreen() = platform::Screen{};
+}
+
+// The error report on the screen: code and section on row 5, the text of
+// the code on row 7.
+inline void ExpectErrorReport(int code, int section, std::string_view text) {
+  EXPECT_EQ(platform::RowText(5).substr(0, 50),
+            shell::Fit("An error has occured:  " + std::to_string(code) +
+                           " ,in section:  " + std::to_string(section) + " ",
+                       50));
+  EXPECT_EQ(
+      platform::RowText(7).substr(0, 60),
+      shell::Fit("The error reported was: \"" + std::string(text) + "\"", 60));
 }
 
 // A record whose every byte differs from its neighbours, so a byte carried
