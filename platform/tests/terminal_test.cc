@@ -34,7 +34,7 @@ class PtyTest : public ::testing::Test {
     ASSERT_EQ(unlockpt(master_), 0);
     slave_name_ = ptsname(master_);
     // Held open so the terminal outlives the child and its modes can be
-    // inspected afterwards.
+    // examined afterwards.
     slave_ = open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave_, 0);
     Resize(80, 25);
