@@ -1,0 +1,68 @@
+#include "dupfind/title_key.h"
+
+#include <cstddef>
+
+#include "dupfind/twnl_fields.h"
+#include "shell/state.h"
+
+namespace dupfind {
+namespace {
+
+inline constexpr size_t kKeyWidth = 60;
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// " AND " in any letter case starting at position i of w.
+bool AndWordAt(const std::string& w, size_t i) {
+  return w[i] == ' ' && Upper(w[i + 1]) == 'A' && Upper(w[i + 2]) == 'N' &&
+         Upper(w[i + 3]) == 'D' && w[i + 4] == ' ';
+}
+
+// Replaces every " AND " by " & ", always taking the first one left. A
+// replacement can make a new " AND " only from its own trailing space
+// (" AND AND " becomes " & AND " and then " & & "), never before it, so the
+// search may go on where the last replacement began.
+void ReplaceAndWords(std::string* w) {
+  size_t i = 0;
+  while (i + 5 <= w->size()) {
+    if (AndWordAt(*w, i)) {
+      (*w)[i + 1] = '&';
+      w->erase(i + 2, 2);
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void BuildTitleKey(std::string_view title, std::string* key) {
+  key->assign(title);
+  ReplaceAndWords(key);
+  const bool ignore_special = shell::OptionOn(kIgnoreSpecialCharacters);
+  const bool ignore_numerics = shell::OptionOn(kIgnoreNumerics);
+  if (!ignore_special && !ignore_numerics) {
+    for (char& c : *key) c = Upper(c);
+    return;
+  }
+  // Each class is kept only while its option reads exactly "N": a value
+  // that is neither Y nor N drops the class once filtering is asked for.
+  const std::string* values = shell::State().parameter_set;
+  const bool keep_digits = values[kIgnoreNumerics] == "N";
+  const bool keep_special = values[kIgnoreSpecialCharacters] == "N";
+  if (key->size() > kKeyWidth) key->resize(kKeyWidth);
+  size_t kept = 0;
+  for (char c : *key) {
+    c = Upper(c);
+    bool keep = IsLetter(c) || (IsDigit(c) ? keep_digits : keep_special);
+    if (keep) (*key)[kept++] = c;
+  }
+  key->resize(kept);
+}
+
+}  // namespace dupfind
