@@ -1,0 +1,147 @@
+#include "mmdb/index_backup.h"
+
+#include "mmdb/recipe_index.h"
+#include "platform/atomic_replace.h"
+#include "platform/beep.h"
+#include "platform/failure.h"
+#include "platform/screen.h"
+#include "shell/furniture.h"
+#include "shell/program_end.h"
+
+namespace mmdb {
+namespace {
+
+constexpr int kSlots = 10;
+constexpr size_t kLineWidth = 79;
+
+// ORDL's backups carry the code DL and its screen differs from RBRX's.
+bool IsSorter(std::string_view backup_code) { return backup_code == "DL"; }
+
+std::string SlotName(std::string_view backup_code, int slot) {
+  return "INDEXOLD." + std::string(backup_code) + static_cast<char>('0' + slot);
+}
+
+void ReportIfFailed(int code) {
+  if (code != 0) platform::ReportFailure(code);
+}
+
+void PrintRow(int row, std::string_view text) {
+  shell::PrintAt(row, 1, shell::Fit(text, kLineWidth),
+                 shell::ColorPair::kNormal);
+}
+
+[[noreturn]] void BackupLimitReached() {
+  PrintRow(4, "");
+  PrintRow(5, "");
+  platform::Locate(12, 1);
+  platform::Beep();
+  platform::PrintLine(
+      "Sorry, Unable to continue ... A Maximum of 9 backups has been "
+      "reached!");
+  platform::PrintLine("");
+  platform::PrintLine(
+      "Please delete or rename all INDEXOLD.* files at your discretion");
+  platform::Locate(20, 1);
+  throw shell::ProgramEnd{};
+}
+
+}  // namespace
+
+std::string PrepareIndexBackup(const std::string& directory,
+                               std::string_view backup_code) {
+  // Only a file with contents holds a backup; an empty one is the
+  // placeholder of a run that was interrupted and is cleared away.
+  int free_slot = 0;
+  for (; free_slot < kSlots; ++free_slot) {
+    std::string path = directory + SlotName(backup_code, free_slot);
+    int64_t size = platform::FileSize(path);
+    if (size > 0) continue;
+    if (size == 0) ReportIfFailed(platform::RemoveFile(path));
+    break;
+  }
+  if (free_slot == kSlots) BackupLimitReached();
+
+  // Highest first, so each rename goes to a name just freed; a rename that
+  // fails leaves that backup where it was.
+  for (int k = free_slot; k >= 1; --k) {
+    platform::RenameNoReplace(directory + SlotName(backup_code, k - 1),
+                              directory + SlotName(backup_code, k));
+    if (IsSorter(backup_code)) PrintRow(7, "");
+  }
+
+  const std::string chosen_name = SlotName(backup_code, 0);
+  PrintRow(IsSorter(backup_code) ? 21 : 15,
+           free_slot > 0 ? "Your Oldest backup is: " + directory +
+                               SlotName(backup_code, free_slot)
+                         : "");
+  if (!IsSorter(backup_code)) {
+    PrintRow(7, "A current backup will be saved as " + directory + chosen_name +
+                    " ...");
+  }
+  // When the rotation could not free slot 0 this fails, and the run ends
+  // here rather than writing a new index that could not be put in place.
+  ReportIfFailed(platform::CreateEmptyFile(directory + chosen_name));
+  return chosen_name;
+}
+
+void BeginNewIndex(const std::string& directory, std::string_view backup_code,
+                   const std::string& chosen_name, platform::DosFile& old_index,
+                   platform::DosFile& new_index) {
+  // The old index is only ever read, so it is opened for reading alone:
+  // that neither needs write permission nor creates a missing file.
+  if (!old_index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly)) {
+    return;
+  }
+  const platform::OpenMode new_mode = IsSorter(backup_code)
+                                          ? platform::OpenMode::kReadWrite
+                                          : platform::OpenMode::kWriteOnly;
+  if (!new_index.Open(directory + "INDEX.NEW", new_mode)) return;
+  // A leftover of an interrupted run must not trail behind the records of
+  // this one.
+  if (!new_index.Truncate()) return;
+  RecipeIndexRecord header;
+  ReadRecord(old_index, 1, &header);
+  WriteRecord(new_index, 1, header);
+  if (IsSorter(backup_code)) {
+    shell::PrintAt(
+        5, 10, "A backup will be saved as " + directory + chosen_name + " ...",
+        shell::ColorPair::kNormal);
+  }
+}
+
+// Every step keeps a complete INDEX.MME on the disk: the new index is
+// forced to the disk before any name points to it, the old one gets its
+// backup name as a second link, and only then does one atomic rename put
+// the new index in its place. Without hard links the two renames are made
+// instead, neither replacing a file. Nothing here is reported: when the
+// backup cannot be made the old index stays live with INDEX.NEW beside it.
+void CommitIndexReplacement(const std::string& directory,
+                            const std::string& chosen_name) {
+  const std::string live = directory + "INDEX.MME";
+  const std::string fresh = directory + "INDEX.NEW";
+  const std::string backup = directory + chosen_name;
+
+  const bool new_index_safe = platform::SyncFile(fresh) == 0;
+  // Only an empty file is the placeholder; anything else under that name
+  // is a backup and stays.
+  if (platform::FileSize(backup) == 0) platform::RemoveFile(backup);
+  if (!new_index_safe) return;
+
+  switch (platform::HardLink(live, backup)) {
+    case platform::LinkOutcome::kLinked:
+      platform::SyncDirectoryOf(backup);
+      platform::RenameOver(fresh, live);
+      break;
+    case platform::LinkOutcome::kNoLinks:
+      platform::RenameNoReplace(live, backup);
+      platform::RenameNoReplace(fresh, live);
+      break;
+    case platform::LinkOutcome::kFailed:
+      // Takes place only when there is no live index at all.
+      platform::RenameNoReplace(fresh, live);
+      break;
+  }
+  platform::SyncDirectoryOf(live);
+}
+
+}  // namespace mmdb
