@@ -1,0 +1,193 @@
+// Shared by the QSORT tests: scratch folders, whole-file access, random work
+// files and the plain sort the results are checked against.
+#ifndef QSORT_TESTS_QSORT_TEST_SUPPORT_H_
+#define QSORT_TESTS_QSORT_TEST_SUPPORT_H_
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs_test {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qsort_test_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+  // Names of the files in the folder, sorted.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline bool Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+// The key as the sort defines it, written out plainly: the line without LF
+// or CR LF, its first 60 bytes.
+inline std::string_view ReferenceKey(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') {
+    line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  }
+  return line.substr(0, 60);
+}
+
+// What the sort must produce: every line once, each with its line end (CR
+// LF added to a last line without one), stably ordered by key.
+inline std::string ReferenceSort(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t lf = text.find('\n', begin);
+    if (lf == std::string::npos) {
+      lines.push_back(text.substr(begin) + "\r\n");
+      break;
+    }
+    lines.push_back(text.substr(begin, lf + 1 - begin));
+    begin = lf + 1;
+  }
+  // string_view compares with char_traits<char>, which orders bytes as
+  // unsigned char.
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return ReferenceKey(a) < ReferenceKey(b);
+                   });
+  std::string sorted;
+  for (const std::string& line : lines) sorted += line;
+  return sorted;
+}
+
+// How random test files are made.
+struct FileShape {
+  const char* name;
+  int lines;
+  std::string alphabet;  // bytes lines are made of
+  int min_length;        // content bytes, line end not counted
+  int max_length;
+  enum Ends { kCrLf, kLf, kMixed } ends;
+  bool last_line_ended;
+  // When > 0, each line starts with one of this many fixed 60-byte keys and
+  // ends with its line number, so stability shows in the output.
+  int fixed_keys = 0;
+};
+
+inline std::string AllBytesButLf() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n') bytes.push_back(static_cast<char>(b));
+  }
+  return bytes;
+}
+
+inline std::string MakeFile(const FileShape& shape, unsigned seed) {
+  std::mt19937 random(seed);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::vector<std::string> keys;
+  for (int k = 0; k < shape.fixed_keys; ++k) {
+    std::string key;
+    for (int i = 0; i < 60; ++i) {
+      key.push_back(
+          shape.alphabet[pick(0, static_cast<int>(shape.alphabet.size()) - 1)]);
+    }
+    keys.push_back(key);
+  }
+  std::string text;
+  for (int n = 0; n < shape.lines; ++n) {
+    std::string line;
+    if (!keys.empty()) {
+      line = keys[pick(0, static_cast<int>(keys.size()) - 1)] + " #" +
+             std::to_string(n);
+    } else {
+      const int length = pick(shape.min_length, shape.max_length);
+      for (int i = 0; i < length; ++i) {
+        line.push_back(shape.alphabet[pick(
+            0, static_cast<int>(shape.alphabet.size()) - 1)]);
+      }
+    }
+    const bool last = n == shape.lines - 1;
+    if (last && !shape.last_line_ended) {
+      text += line;
+      break;
+    }
+    const bool crlf = shape.ends == FileShape::kCrLf ||
+                      (shape.ends == FileShape::kMixed && pick(0, 1) == 0);
+    text += line + (crlf ? "\r\n" : "\n");
+  }
+  return text;
+}
+
+// Upper-case title lines in the work file layout: key, title, number,
+// four spaces, directory.
+inline std::string MakeWorkFile(int lines, unsigned seed) {
+  static const char* const kWords[] = {
+      "APPLE", "BAKED", "BEANS", "BREAD", "BUTTER", "CAKE", "CHICKEN",
+      "CREAM", "EGG",   "FISH",  "HONEY", "LEMON",  "PIE",  "POTATO",
+      "RICE",  "SALAD", "SOUP",  "SPICY", "STEW",   "WITH"};
+  std::mt19937 random(seed);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::string text;
+  for (int n = 0; n < lines; ++n) {
+    std::string title;
+    const int words = pick(1, 6);
+    for (int w = 0; w < words; ++w) {
+      if (w > 0) title += ' ';
+      title += kWords[pick(0, static_cast<int>(std::size(kWords)) - 1)];
+    }
+    title.resize(60, ' ');
+    std::string number = std::to_string(pick(1, 99999));
+    if (number.size() > 3) number.insert(number.size() - 3, ",");
+    number.insert(0, 6 - number.size(), ' ');
+    text += title + title + number + "    C:\\MM\\DB" +
+            std::to_string(pick(1, 9)) + "\\\r\n";
+  }
+  return text;
+}
+
+}  // namespace qs_test
+
+#endif  // QSORT_TESTS_QSORT_TEST_SUPPORT_H_
