@@ -1,0 +1,262 @@
+#include "catclean/category_rules.h"
+
+#include <algorithm>
+
+#include "catclean/category_picker.h"
+#include "catclean/rbrx_fields.h"
+#include "catclean/replace_list.h"
+#include "catclean/title_view.h"
+#include "mmdb/category_table.h"
+#include "shell/state.h"
+
+namespace catclean {
+namespace {
+
+using mmdb::kCategorySlots;
+using mmdb::kCategoryWidth;
+
+// The CategoryTable as the rules compare it, made once per database.
+struct PreparedTable {
+  int count = 0;
+  std::string upper[mmdb::kCategoryTableSize];          // all 11 characters
+  std::string upper_trimmed[mmdb::kCategoryTableSize];  // for subset change
+  std::string search_name[mmdb::kCategoryTableSize];    // for title match
+  // An entry with an empty name or search name would occur in every title
+  // and every slot; it stays a valid category but matches nothing.
+  bool matches[mmdb::kCategoryTableSize] = {};
+};
+
+// The working copies of one recipe's slots, kept beside their upper-cased
+// form so that every occurs-in test compares without copying.
+struct Slots {
+  std::string text[kCategorySlots];
+  std::string upper[kCategorySlots];
+  bool kept[kCategorySlots] = {};
+  bool settled[kCategorySlots] = {};
+};
+
+PreparedTable prepared;
+Slots slots;
+char upper_title[mmdb::kTitleWidth];
+CategoryPicker picker = nullptr;
+
+const std::string kBlankSlot(kCategoryWidth, ' ');
+
+void UpperInto(std::string_view text, std::string* upper) {
+  upper->assign(text);
+  for (char& c : *upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+}
+
+std::string_view TrimTrailing(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view()
+                                       : text.substr(0, end + 1);
+}
+
+bool IsBlank(const std::string& slot) { return slot == kBlankSlot; }
+
+bool IsPlaceholderUpper(const std::string& upper) {
+  return upper == "RX_NONE    ";
+}
+
+void SetSlot(int s, std::string_view text) {
+  slots.text[s].assign(text);
+  UpperInto(text, &slots.upper[s]);
+}
+
+bool OnTable(const std::string& slot) {
+  const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
+  for (int k = 1; k <= prepared.count; ++k) {
+    if (slot == table.entries[k]) return true;
+  }
+  return false;
+}
+
+// Step 2: categories off the table go through the learned pairs and then,
+// where the list does not know them, to the picker.
+void SearchAndReplace(std::string_view title) {
+  bool any_unsettled = false;
+  for (int s = 0; s < kCategorySlots; ++s) {
+    slots.settled[s] = IsBlank(slots.text[s]) ||
+                       IsPlaceholderUpper(slots.upper[s]) ||
+                       OnTable(slots.text[s]);
+    any_unsettled = any_unsettled || !slots.settled[s];
+  }
+  if (!any_unsettled) return;
+
+  const ReplaceList& list = TheReplaceList();
+  // Pairs learned while this recipe is asked about wait for the next one.
+  const int count = list.replace_count;
+  for (int r = 2; r <= count; ++r) {
+    for (int s = 0; s < kCategorySlots; ++s) {
+      if (slots.text[s] == list.old_names[r]) {
+        SetSlot(s, list.new_names[r]);
+        slots.kept[s] = true;
+        slots.settled[s] = true;
+      }
+    }
+  }
+
+  CategoryPicker ask = picker ? picker : PickCategory;
+  for (int s = 0; s < kCategorySlots; ++s) {
+    if (slots.settled[s]) continue;
+    // Esc in the picker switches the feature off for the remaining slots.
+    if (!shell::OptionOn(kSearchReplace)) break;
+    std::string answer = ask(title, slots.text[s]);
+    answer.resize(kCategoryWidth, ' ');
+    SetSlot(s, answer);
+  }
+}
+
+// Title match puts a table entry into the first slot when that is empty or
+// the placeholder, else into the last empty slot.
+void PlaceTitleCategory(const std::string& entry) {
+  int target = -1;
+  if (IsBlank(slots.text[0]) || IsPlaceholderUpper(slots.upper[0])) {
+    target = 0;
+  } else {
+    for (int s = kCategorySlots - 1; s >= 1; --s) {
+      if (IsBlank(slots.text[s])) {
+        target = s;
+        break;
+      }
+    }
+  }
+  if (target < 0) return;
+  SetSlot(target, entry);
+  slots.kept[target] = true;
+}
+
+// Step 3: the entries one after another, each through title match,
+// validity and subset change, so that later entries see what earlier ones
+// made of a slot.
+void WalkTable(std::string_view title) {
+  const bool title_match = shell::OptionOn(kTitleMatch);
+  const bool remove_invalid = shell::OptionOn(kRemoveInvalid);
+  const bool change_subset = shell::OptionOn(kChangeSubset);
+
+  std::string_view upper_title_view;
+  if (title_match) {
+    for (size_t i = 0; i < title.size(); ++i) {
+      char c = title[i];
+      upper_title[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    upper_title_view = std::string_view(upper_title, title.size());
+  }
+  if (!remove_invalid) std::fill(slots.kept, slots.kept + kCategorySlots, true);
+
+  const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
+  for (int k = 1; k <= prepared.count; ++k) {
+    const std::string& entry = table.entries[k];
+    if (title_match && prepared.matches[k] &&
+        upper_title_view.find(prepared.search_name[k]) !=
+            std::string_view::npos) {
+      PlaceTitleCategory(entry);
+    }
+    if (remove_invalid) {
+      for (int s = 0; s < kCategorySlots; ++s) {
+        if (slots.text[s] == entry) slots.kept[s] = true;
+      }
+    }
+    if (change_subset && prepared.matches[k]) {
+      for (int s = 0; s < kCategorySlots; ++s) {
+        if (IsBlank(slots.text[s])) continue;
+        const std::string& upper = slots.upper[s];
+        if (upper.find(prepared.upper_trimmed[k]) != std::string::npos ||
+            prepared.upper[k].find(TrimTrailing(upper)) != std::string::npos) {
+          SetSlot(s, entry);
+          slots.kept[s] = true;
+        }
+      }
+    }
+  }
+}
+
+// Step 4: a later copy of an earlier slot is not kept; case matters.
+void DropDuplicates() {
+  for (int s = kCategorySlots - 1; s >= 1; --s) {
+    for (int earlier = 0; earlier < s; ++earlier) {
+      if (slots.text[s] == slots.text[earlier]) slots.kept[s] = false;
+    }
+  }
+}
+
+// Step 6: four rounds of moving each slot down into an empty one before
+// it bring the categories to the front in their order.
+void CloseGaps() {
+  for (int round = 0; round < 4; ++round) {
+    for (int s = kCategorySlots - 2; s >= 0; --s) {
+      if (IsBlank(slots.text[s])) {
+        slots.text[s].swap(slots.text[s + 1]);
+        slots.upper[s].swap(slots.upper[s + 1]);
+      }
+    }
+  }
+}
+
+void JoinSlots(CategoryLine* line) {
+  char* out = line->text;
+  for (int s = 0; s < kCategorySlots; ++s) {
+    if (s > 0) *out++ = ',';
+    out = std::copy(slots.text[s].begin(), slots.text[s].end(), out);
+  }
+}
+
+}  // namespace
+
+void PrepareCategoryRules() {
+  const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
+  prepared.count = std::max(table.category_count, 0);
+  for (int k = 1; k <= prepared.count; ++k) {
+    UpperInto(table.entries[k], &prepared.upper[k]);
+    prepared.upper_trimmed[k].assign(TrimTrailing(prepared.upper[k]));
+    std::string& search = prepared.search_name[k];
+    search = prepared.upper_trimmed[k];
+    if (!search.empty() && search.back() == 'S') search.pop_back();
+    prepared.matches[k] = !search.empty();
+  }
+}
+
+void SetCategoryPicker(CategoryPicker new_picker) { picker = new_picker; }
+
+bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
+                           CategoryLines* lines) {
+  for (int s = 0; s < kCategorySlots; ++s) {
+    std::string text = mmdb::CategoryText(record, s + 1);
+    text.resize(kCategoryWidth, ' ');
+    SetSlot(s, text);
+    slots.kept[s] = false;
+    slots.settled[s] = false;
+  }
+  JoinSlots(&lines->old_line);
+
+  const std::string_view title = TitleView(record);
+  if (shell::OptionOn(kSearchReplace)) SearchAndReplace(title);
+  WalkTable(title);
+  if (shell::OptionOn(kRemoveDuplicates)) DropDuplicates();
+
+  bool any_kept = false;
+  for (int s = 0; s < kCategorySlots; ++s) {
+    if (slots.kept[s]) {
+      any_kept = true;
+    } else {
+      SetSlot(s, kBlankSlot);
+    }
+  }
+  if (any_kept) CloseGaps();
+
+  if (shell::OptionOn(kAddNoneCategory) &&
+      std::all_of(slots.text, slots.text + kCategorySlots, IsBlank)) {
+    SetSlot(0, kPlaceholderCategory);
+  }
+
+  for (int s = 0; s < kCategorySlots; ++s) {
+    mmdb::SetCategoryText(record, s + 1, slots.text[s]);
+  }
+  JoinSlots(&lines->new_line);
+  return lines->old_line.View() != lines->new_line.View();
+}
+
+}  // namespace catclean

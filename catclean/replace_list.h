@@ -1,0 +1,44 @@
+// The ReplaceList: the old-name to new-name pairs RBRX has learned, kept in
+// RBRX.REP in the current directory. The file is a file of 26-byte records
+// that reads as text, one pair a line: old name (11), ",", new name (11),
+// ".", CR LF. Record 1 is a header and is never applied.
+#ifndef CATCLEAN_REPLACE_LIST_H_
+#define CATCLEAN_REPLACE_LIST_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_file.h"
+
+namespace catclean {
+
+inline constexpr int kReplaceRecordSize = 26;
+// The header and 4,999 pairs.
+inline constexpr int kMaxReplaceRecords = 5000;
+inline constexpr std::string_view kReplaceFileName = "RBRX.REP";
+
+struct ReplaceList {
+  // 11-character names indexed by record number, 1 to kMaxReplaceRecords.
+  std::string old_names[kMaxReplaceRecords + 1];
+  std::string new_names[kMaxReplaceRecords + 1];
+  int replace_count = 0;        // the rules apply records 2 to this
+  int next_replace_record = 1;  // where the next learned pair goes
+  platform::DosFile file;       // open from the load to the end of the run
+};
+
+ReplaceList& TheReplaceList();
+
+// Opens (or creates) RBRX.REP, rewrites its header and reads every record.
+// A damaged file, or one with more records than the list has room for,
+// ends the program with a message saying what to do about it.
+void LoadReplaceList();
+
+// Appends the pair to the file at once and to the list in memory. Once the
+// list is full nothing more is learned.
+void LearnPair(std::string_view old_name, std::string_view new_name);
+
+void CloseReplaceList();
+
+}  // namespace catclean
+
+#endif  // CATCLEAN_REPLACE_LIST_H_
