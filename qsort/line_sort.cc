@@ -17,10 +17,10 @@ uint64_t LoadBigEndian64(const unsigned char* p) {
   return v;
 }
 
-// Orders by (chunk, offset): within a run of refs sharing the bytes above
-// the chunk's, that is key order with input order for equal keys.
+// Equal chunks need no order here: they are sorted further, by the chunks
+// after them or, once the keys end, by offset.
 constexpr auto kChunkBefore = [](const LineRef& a, const LineRef& b) {
-  return a.chunk < b.chunk || (a.chunk == b.chunk && a.offset < b.offset);
+  return a.chunk < b.chunk;
 };
 
 constexpr auto kOffsetBefore = [](const LineRef& a, const LineRef& b) {
@@ -60,7 +60,7 @@ void SortEqualChunks(const unsigned char* data, LineRef* refs, size_t count,
   SortFromDepth(data, refs, count, next_depth);
 }
 
-// Few refs: sort by (chunk, offset), then go deeper in runs of equal chunks.
+// Few refs: sort by chunk, then go deeper in runs of equal chunks.
 void ComparisonSort(const unsigned char* data, LineRef* refs, size_t count,
                     size_t depth) {
   // Runs of equal keys arrive already in order; a pass finds that cheaply.

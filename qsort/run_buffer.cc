@@ -10,9 +10,10 @@ namespace qs {
 
 namespace {
 
-// Large enough that system calls cost little, small enough that the bytes
-// read beyond a full run, which are moved to the front, stay few.
+// Reads large enough that system calls cost little; below kSmallestRead
+// the rest of the free room is read at once.
 constexpr size_t kReadChunk = size_t{1} << 20;
+constexpr size_t kSmallestRead = size_t{4} << 10;
 
 }  // namespace
 
@@ -60,6 +61,7 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
   ref_count_ = 0;
   for (;;) {
     while (taken_ < end_) {
+      if (taken_ >= byte_limit && ref_count_ > 0) return FillResult::kFull;
       const void* lf = std::memchr(data_ + taken_, '\n', end_ - taken_);
       if (lf == nullptr) break;
       const size_t length =
@@ -86,7 +88,11 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
     if (room <= sizeof(LineRef)) {
       return ref_count_ > 0 ? FillResult::kFull : FillResult::kLineTooLong;
     }
-    size_t want = std::min(room - sizeof(LineRef), kReadChunk);
+    // Read at most half the free room, so that the lines read leave room
+    // for their index entries; only the last small piece is read whole.
+    size_t want = room - sizeof(LineRef);
+    if (want > kSmallestRead) want = std::max(want / 2, kSmallestRead);
+    want = std::min(want, kReadChunk);
     if (end_ < byte_limit) want = std::min(want, byte_limit - end_);
     const ssize_t n = ReadSome(fd, data_ + end_, want);
     if (n < 0) return FillResult::kReadError;

@@ -39,8 +39,8 @@ class RunBuffer {
 
   // Starts a new run: the bytes read but not yet taken by the last run move
   // to the front, then lines are read from fd until the buffer is full or
-  // the input ends. A last line without a line end gets CR LF. Reading
-  // stops early once the run holds at least one line and byte_limit bytes.
+  // the input ends. A last line without a line end gets CR LF. A run that
+  // holds byte_limit bytes takes no further line (but always one).
   FillResult Fill(int fd, size_t byte_limit = SIZE_MAX);
 
   // Orders the lines of the current run.

@@ -17,6 +17,7 @@ namespace {
 // Paths a signal handler may read: set and cleared atomically, freed only
 // after being cleared, so the handler never sees a freed path.
 constexpr int kSlots = 512;
+constexpr int kStoppingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE};
 std::atomic<char*> cleanup_slots[kSlots];
 
 int Register(const std::string& path) {
@@ -54,7 +55,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 void InstallSignalCleanup() {
-  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) {
+  for (int sig : kStoppingSignals) {
     std::signal(sig, CleanupAndStop);
   }
 }
@@ -83,6 +84,13 @@ bool TempFile::Create(const std::string& dir) {
   Remove();
   static unsigned serial = 0;
   const std::string stem = dir + "/QSORT-" + std::to_string(getpid()) + "-";
+  // No stopping signal between making the file and listing it for removal.
+  sigset_t stopping;
+  sigset_t before;
+  sigemptyset(&stopping);
+  for (int sig : kStoppingSignals) sigaddset(&stopping, sig);
+  sigprocmask(SIG_BLOCK, &stopping, &before);
+  bool made = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string path = stem + std::to_string(++serial) + ".tmp";
     const int fd =
@@ -91,11 +99,15 @@ bool TempFile::Create(const std::string& dir) {
       fd_ = fd;
       path_ = std::move(path);
       slot_ = Register(path_);
-      return true;
+      made = true;
+      break;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) break;
   }
-  return false;
+  const int saved = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved;
+  return made;
 }
 
 bool TempFile::Close() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 struct Outcome {
   int exit_code = -1;  // -1 when the program did not exit normally
+  int signal = 0;      // the signal that ended it, if one did
   std::string out;
   std::string err;
   long max_rss_kib = 0;
@@ -42,9 +44,10 @@ class QsortProgramTest : public testing::Test {
   // Runs QSORT in the scratch folder; its stdout and stderr go to files
   // outside it, so the folder holds only what QSORT leaves. The child is
   // made before prepare() runs, so its peak memory (kept across exec) does
-  // not count the test's data.
+  // not count the test's data; while_running gets its pid once it runs.
   Outcome Run(const Launch& launch,
-              const std::function<void()>& prepare = nullptr) {
+              const std::function<void()>& prepare = nullptr,
+              const std::function<void(pid_t)>& while_running = nullptr) {
     const std::string out_path = streams_.File("stdout");
     const std::string err_path = streams_.File("stderr");
     int go[2];
@@ -84,11 +87,13 @@ class QsortProgramTest : public testing::Test {
     if (prepare) prepare();
     if (write(go[1], "x", 1) != 1) ADD_FAILURE() << "cannot start QSORT";
     close(go[1]);
+    if (while_running) while_running(pid);
     Outcome outcome;
     int status = 0;
     struct rusage usage;
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
       if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
       outcome.max_rss_kib = usage.ru_maxrss;
     }
     outcome.out = qs_test::ReadFile(out_path);
@@ -149,6 +154,49 @@ TEST_F(QsortProgramTest, InputLargerThanTheBufferStaysWithinIt) {
 #endif
 }
 
+TEST_F(QsortProgramTest, ReadsFromAPipe) {
+  const std::string text = qs_test::MakeWorkFile(20000, 4);
+  ASSERT_EQ(mkfifo(dir_.File("TMP001.TXT").c_str(), 0666), 0);
+  const Outcome outcome =
+      Run({{"TMP001.TXT", "TMP001.SRT"}, {{"QSORT_BUFFER_MB", "1"}}}, nullptr,
+          [&](pid_t) {
+            const int fifo = open(dir_.File("TMP001.TXT").c_str(), O_WRONLY);
+            ASSERT_GE(fifo, 0);
+            EXPECT_EQ(write(fifo, text.data(), text.size()),
+                      static_cast<ssize_t>(text.size()));
+            close(fifo);
+          });
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")),
+            qs_test::ReferenceSort(text));
+}
+
+TEST_F(QsortProgramTest, StoppedBySignalLeavesNoFiles) {
+  // Input from a pipe that stays open: the program has made runs and waits
+  // for more when it is stopped.
+  const std::string text = qs_test::MakeWorkFile(20000, 6);
+  ASSERT_EQ(mkfifo(dir_.File("TMP001.TXT").c_str(), 0666), 0);
+  const Outcome outcome =
+      Run({{"TMP001.TXT", "TMP001.SRT"}, {{"QSORT_BUFFER_MB", "1"}}}, nullptr,
+          [&](pid_t pid) {
+            const int fifo = open(dir_.File("TMP001.TXT").c_str(), O_WRONLY);
+            ASSERT_GE(fifo, 0);
+            EXPECT_EQ(write(fifo, text.data(), text.size()),
+                      static_cast<ssize_t>(text.size()));
+            // Runs are written before the next read; wait for two files
+            // beside the pipe: the output under its temporary name and a
+            // run.
+            for (int i = 0; i < 1000 && dir_.Names().size() < 3; ++i) {
+              usleep(5000);
+            }
+            EXPECT_GE(dir_.Names().size(), 3u);
+            kill(pid, SIGTERM);
+            close(fifo);
+          });
+  EXPECT_EQ(outcome.signal, SIGTERM);
+  EXPECT_EQ(dir_.Names(), std::set<std::string>{"TMP001.TXT"});
+}
+
 TEST_F(QsortProgramTest, HelpAndVersion) {
   const Outcome help = Run({{"--help"}});
   EXPECT_EQ(help.exit_code, 0);
@@ -190,12 +238,16 @@ TEST_F(QsortProgramTest, OutputInAMissingFolder) {
 TEST_F(QsortProgramTest, FullDiskWhileWritingRunsOrOutput) {
   const std::string text = qs_test::MakeWorkFile(20000, 9);  // about 3 MiB
   qs_test::WriteFile(dir_.File("TMP001.TXT"), text);
-  // With the whole file in memory the output write fails; with a 1 MiB
-  // buffer a run write does.
-  for (const char* buffer : {"64", "1"}) {
+  // Files may not grow past the limit. The write that fails is the output
+  // of an in-memory sort, a run, or the output of the merge.
+  const struct {
+    const char* buffer_mib;
+    rlim_t limit;
+  } cases[] = {{"64", 512 << 10}, {"1", 512 << 10}, {"1", 2 << 20}};
+  for (const auto& c : cases) {
     const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"},
-                                 {{"QSORT_BUFFER_MB", buffer}},
-                                 512 << 10});
+                                 {{"QSORT_BUFFER_MB", c.buffer_mib}},
+                                 c.limit});
     ExpectCleanFailure(outcome, "TMP001.SRT: cannot write", {"TMP001.TXT"});
   }
 }
