@@ -1,0 +1,41 @@
+#include "dupfind/duplicate_rule.h"
+
+#include <cstddef>
+
+#include "dupfind/twnl_fields.h"
+#include "shell/state.h"
+
+namespace dupfind {
+namespace {
+
+inline constexpr size_t kKeyWidth = 60;
+
+std::string_view Key(std::string_view line) {
+  return line.substr(0, kKeyWidth);
+}
+
+// The key without its trailing spaces; empty for a key of spaces only.
+std::string_view TrimmedKey(std::string_view line) {
+  std::string_view key = Key(line);
+  size_t last = key.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view()
+                                        : key.substr(0, last + 1);
+}
+
+}  // namespace
+
+bool IsPotentialDuplicate(std::string_view head, std::string_view next) {
+  if (Key(head) == Key(next)) return true;
+  if (!shell::OptionOn(kIncludeSubsetMatches)) return false;
+  // An empty key would be found in every line; empty titles meet only
+  // through equal keys.
+  std::string_view head_key = TrimmedKey(head);
+  std::string_view next_key = TrimmedKey(next);
+  if (head_key.empty() || next_key.empty()) return false;
+  // The whole other line is searched, title, number and directory included,
+  // so a one-letter key can meet a drive letter.
+  return head.find(next_key) != std::string_view::npos ||
+         next.find(head_key) != std::string_view::npos;
+}
+
+}  // namespace dupfind

@@ -1,0 +1,150 @@
+#include "dupfind/find_duplicates.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dupfind/duplicate_rule.h"
+#include "dupfind/option_lines.h"
+#include "dupfind/twnl_counts.h"
+#include "dupfind/twnl_fields.h"
+#include "mmdb/outside_sort.h"
+#include "mmdb/work_file_line.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+
+namespace dupfind {
+namespace {
+
+inline constexpr int kDuplicatePassSection = 3000;
+inline constexpr std::string_view kBlankTitle =
+    "                                                            ";
+
+bool InexactMethod() {
+  return shell::OptionOn(kIgnoreSpecialCharacters) ||
+         shell::OptionOn(kIgnoreNumerics) ||
+         shell::OptionOn(kIncludeSubsetMatches);
+}
+
+void WriteReportHead(platform::DosFile& report) {
+  report.WriteLine(
+      std::string("Potential duplicate Meal-Master (tm) 8.0x recipes found "
+                  "using the ") +
+      (InexactMethod() ? "in" : "") + "exact method");
+  report.WriteLine("");
+  WriteOptionLines(report);
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine(mmdb::ColumnHeading("Recipe Title", "Number", "Database"));
+  report.WriteLine(mmdb::ColumnHeading("------------", "------", "--------"));
+}
+
+void DrawPassScreen() {
+  shell::UseColors(shell::ColorPair::kNormal);
+  shell::DrawBox(9, 1, 13, 80, shell::BoxStyle::kDouble);
+  shell::PrintAt(9, 2, "Recipe Titles:", shell::ColorPair::kNormal);
+  shell::DrawBox(15, 1, 21, 80, shell::BoxStyle::kDouble);
+  shell::PrintAt(15, 2, "Statistics:", shell::ColorPair::kNormal);
+  shell::PrintAt(16, 14,
+                 "               Titles read: ", shell::ColorPair::kNormal);
+  shell::PrintAt(17, 14, "                          : ",
+                 shell::ColorPair::kNormal);
+  shell::PrintAt(19, 14,
+                 "Potential duplicates found: ", shell::ColorPair::kNormal);
+  shell::PrintAt(20, 14, "                          : ",
+                 shell::ColorPair::kNormal);
+}
+
+// The title columns of a work-file line, always 60 wide on the screen.
+void ShowTitle(int row, std::string_view line) {
+  std::string_view title =
+      line.size() > 60 ? line.substr(60, 60) : std::string_view();
+  shell::PrintAt(row, 14, title, shell::ColorPair::kNormal);
+  platform::Print(kBlankTitle.substr(title.size()));
+}
+
+double Percent(int32_t part, int32_t whole) {
+  return whole == 0 ? 0 : part * 100.0 / whole;
+}
+
+// Row 12 shows the line just compared, which has become the head by now;
+// before the first comparison there is none.
+void RefreshPassScreen(std::string_view head) {
+  const TwnlCounts& counts = Counts();
+  ShowTitle(10, head);
+  if (counts.titles_read > 1) ShowTitle(12, head);
+  const auto normal = shell::ColorPair::kNormal;
+  shell::PrintAt(16, 42, shell::FormatPicture("#,###,###", counts.titles_read),
+                 normal);
+  shell::PrintAt(
+      17, 42,
+      shell::FormatPicture("   ###.##%",
+                           Percent(counts.titles_read, counts.titles_gathered)),
+      normal);
+  shell::PrintAt(19, 42,
+                 shell::FormatPicture("#,###,###", counts.duplicates_found),
+                 normal);
+  shell::PrintAt(
+      20, 42,
+      shell::FormatPicture("   ###.##%", Percent(counts.duplicates_found,
+                                                 counts.titles_gathered)),
+      normal);
+}
+
+// Reads the next line into *line and counts it; false at the end.
+bool ReadNext(platform::DosFile& sorted, std::string* line) {
+  if (sorted.AtEnd()) return false;
+  sorted.ReadLine(line);
+  ++Counts().titles_read;
+  return true;
+}
+
+}  // namespace
+
+void FindDuplicates() {
+  shell::ScopedSection section(kDuplicatePassSection);
+  TwnlCounts& counts = Counts();
+  shell::PlainHeader();
+  shell::PrintAt(6, 1, "Finding duplicates:", shell::ColorPair::kNormal);
+
+  platform::DosFile sorted;
+  platform::DosFile report;
+  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
+  report.Open(shell::State().output_path + "DUPES.TXT",
+              platform::OpenMode::kOutput);
+  WriteReportHead(report);
+
+  counts.duplicates_found = 0;
+  counts.titles_read = 0;
+  // The two lines the pass holds; swapping them keeps both buffers.
+  std::string head;
+  std::string next;
+  // An empty work file has no first line: the report then states 0.
+  const bool has_lines = ReadNext(sorted, &head);
+  DrawPassScreen();
+  while (has_lines && !sorted.AtEnd()) {
+    RefreshPassScreen(head);
+    ReadNext(sorted, &next);
+    if (IsPotentialDuplicate(head, next)) {
+      report.WriteLine(mmdb::EntryLine(head));
+      // Every further line is compared with the group's first line, so a
+      // chain A-B-C where only B meets C ends after B.
+      do {
+        report.WriteLine(mmdb::EntryLine(next));
+        ++counts.duplicates_found;
+      } while (ReadNext(sorted, &next) && IsPotentialDuplicate(head, next));
+      report.WriteLine(" ");
+    }
+    std::swap(head, next);
+  }
+  report.WriteLine(shell::FormatWithCommas(counts.duplicates_found) +
+                   " potential duplicates found");
+  report.Close();
+  sorted.Close();
+}
+
+}  // namespace dupfind
