@@ -55,10 +55,10 @@ void FillRecord(std::string_view old_name, std::string_view new_name,
 [[noreturn]] void StopForTooManyRecords(int records) {
   const std::string counted = "The RBRX.REP file holds " +
                               shell::FormatWithCommas(records) +
-                              " records, more than the";
+                              " records. Rubrix can keep at most 5,000:";
   const std::string_view lines[] = {
       counted,
-      "5,000 (the header line and 4,999 replacements) that Rubrix can keep.",
+      "the header line and 4,999 replacements.",
       "",
       "Please remove the replacements you no longer need from RBRX.REP with",
       "an ascii editor, or delete the RBRX.REP file, and re-run RBRX.",
