@@ -1,8 +1,60 @@
 #include "dupfind/twnl_processing.h"
 
-namespace dupfind {
+#include <string>
 
-// The work file, the duplicate pass and the titles list come next.
-void RunTwnlProcessing() {}
+#include "dupfind/find_duplicates.h"
+#include "dupfind/titles_list.h"
+#include "dupfind/twnl_counts.h"
+#include "dupfind/twnl_fields.h"
+#include "dupfind/work_file.h"
+#include "mmdb/outside_sort.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/database_selection.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+
+namespace dupfind {
+namespace {
+
+void ShowDuplicateSummary() {
+  const TwnlCounts& counts = Counts();
+  // Nothing read means nothing found: the share is shown as 0.
+  const double percent =
+      counts.titles_read == 0
+          ? 0
+          : counts.duplicates_found * 100.0 / counts.titles_read;
+  platform::PrintLine("");
+  platform::PrintLine("");
+  platform::PrintLine("In your Meal-Master (tm) 8.0x database(s)  ...");
+  platform::PrintLine("");
+  platform::PrintLine(
+      shell::FormatWithCommas(counts.duplicates_found) + " out of " +
+      shell::FormatWithCommas(counts.titles_read) + " Titles (i.e.: " +
+      shell::FormatPicture("##.## %) are potential duplicates.", percent));
+  platform::PrintLine("");
+  platform::PrintLine("A report has been saved in: " +
+                      shell::ReportFileName("DUPES.TXT"));
+}
+
+}  // namespace
+
+void RunTwnlProcessing() {
+  Counts() = TwnlCounts{};
+  const bool keep_list = shell::OptionOn(kKeepSortedList);
+  const bool check = shell::OptionOn(kCheckDuplicates);
+  if (keep_list || check) BuildWorkFile();
+  if (check) FindDuplicates();
+  if (keep_list) WriteTitlesList();
+  shell::PlainHeader();
+  if (keep_list) {
+    platform::PrintLine("");
+    platform::PrintLine("A sorted list of recipes have been saved in: " +
+                        shell::ReportFileName("TITLES.TXT"));
+  }
+  if (check) ShowDuplicateSummary();
+  if (keep_list || check) platform::DeleteFile(mmdb::kSortedWorkFile);
+}
 
 }  // namespace dupfind
