@@ -1,21 +1,11 @@
 #include "qsort/line_sort.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace qs {
 
 namespace {
-
-uint64_t LoadBigEndian64(const unsigned char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::little) {
-    v = __builtin_bswap64(v);
-  }
-  return v;
-}
 
 // Equal chunks need no order here: they are sorted further, by the chunks
 // after them or, once the keys end, by offset.
@@ -138,29 +128,6 @@ void SortFromDepth(const unsigned char* data, LineRef* refs, size_t count,
 }
 
 }  // namespace
-
-size_t KeyLength(const unsigned char* line, size_t length) {
-  // Long lines, the usual case, need no look at their end.
-  if (length >= kKeyColumns + 2) return kKeyColumns;
-  if (length > 0 && line[length - 1] == '\n') {
-    --length;
-    if (length > 0 && line[length - 1] == '\r') --length;
-  }
-  return std::min(length, kKeyColumns);
-}
-
-uint64_t KeyChunk(const unsigned char* key, size_t key_length, size_t depth) {
-  const size_t present =
-      key_length > depth ? std::min(key_length - depth, kChunkBytes) : 0;
-  if (present == kChunkBytes) {
-    return (LoadBigEndian64(key + depth) & ~uint64_t{0xFF}) | kChunkBytes;
-  }
-  uint64_t v = 0;
-  for (size_t i = 0; i < kChunkBytes; ++i) {
-    v = (v << 8) | (i < present ? key[depth + i] : 0);
-  }
-  return (v << 8) | present;
-}
 
 int CompareKeys(const unsigned char* a, size_t a_length, const unsigned char* b,
                 size_t b_length) {

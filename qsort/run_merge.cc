@@ -33,6 +33,13 @@ class RunReader {
   bool Next() {
     if (memory_.refs != nullptr) {
       if (memory_index_ == memory_.count) return false;
+      // The lines lie all over the sort buffer: ask for them ahead.
+      constexpr size_t kAhead = 8;
+      if (memory_index_ + kAhead < memory_.count) {
+        const LineRef& ahead = memory_.refs[memory_index_ + kAhead];
+        __builtin_prefetch(memory_.data + ahead.offset);
+        __builtin_prefetch(memory_.data + ahead.offset + ahead.length - 1);
+      }
       const LineRef& ref = memory_.refs[memory_index_++];
       line_ = memory_.data + ref.offset;
       SetLine(ref.length);
