@@ -1,0 +1,101 @@
+#include "sorter/title_filter.h"
+
+#include <algorithm>
+
+#include "shell/state.h"
+#include "sorter/ordl_fields.h"
+
+namespace sorter {
+namespace {
+
+// The title plus the appended space that lets a title end in " &" or
+// " and" be found by the word searches below.
+constexpr size_t kWorkingWidth = 61;
+constexpr size_t kResultWidth = 60;
+constexpr size_t kListWidth = 15;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+bool HasLowerCase(const std::string& t) {
+  return std::any_of(t.begin(), t.end(),
+                     [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The working title before any option: leading spaces go, one space is
+// appended. Also how step 2 takes back all of its replacements, since
+// nothing has touched the title before it.
+void StartWorkingTitle(std::string_view title, std::string* t) {
+  size_t first = title.find_first_not_of(' ');
+  if (first == std::string_view::npos) first = title.size();
+  t->assign(title.substr(first));
+  t->push_back(' ');
+}
+
+// The first " and " in any letter case, searched in the upper-case form of
+// the title without making that form.
+size_t FindAndWord(const std::string& t) {
+  for (size_t i = 0; i + 5 <= t.size(); ++i) {
+    if (t[i] == ' ' && Upper(t[i + 1]) == 'A' && Upper(t[i + 2]) == 'N' &&
+        Upper(t[i + 3]) == 'D' && t[i + 4] == ' ') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+void ExpandAmpersands(std::string_view title, std::string* t) {
+  for (size_t at = t->find(" & "); at != std::string::npos;
+       at = t->find(" & ")) {
+    // A title written all in capitals keeps to capitals; the test is made
+    // anew before every replacement.
+    t->replace(at, 3, HasLowerCase(*t) ? " And " : " AND ");
+  }
+  if (t->size() > kWorkingWidth) StartWorkingTitle(title, t);
+}
+
+void CompressAndWords(std::string* t) {
+  for (size_t at = FindAndWord(*t); at != std::string::npos;
+       at = FindAndWord(*t)) {
+    t->replace(at, 5, " & ");
+  }
+}
+
+void RemoveDuplicateSpaces(std::string* t) {
+  for (size_t at = t->find("  "); at != std::string::npos; at = t->find("  ")) {
+    t->erase(at, 1);
+  }
+}
+
+void DeleteListedCharacters(std::string_view list, std::string* t) {
+  for (size_t k = 0; k < std::min(list.size(), kListWidth); ++k) {
+    const char c = list[k];
+    if (c == ' ') continue;
+    t->erase(std::remove(t->begin(), t->end(), c), t->end());
+  }
+}
+
+}  // namespace
+
+TitleFilterOptions ReadTitleFilterOptions() {
+  TitleFilterOptions options;
+  options.ampersand_to_and = shell::OptionOn(kAmpersandToAnd);
+  options.and_to_ampersand = shell::OptionOn(kAndToAmpersand);
+  options.tilde_to_comma = shell::OptionOn(kTildeToComma);
+  options.remove_duplicate_spaces = shell::OptionOn(kRemoveDuplicateSpaces);
+  options.filter_characters = shell::State().parameter_set[kFilterCharacters];
+  return options;
+}
+
+void FilterTitle(std::string_view title, const TitleFilterOptions& options,
+                 std::string* result) {
+  std::string& t = *result;
+  StartWorkingTitle(title, &t);
+  if (options.ampersand_to_and) ExpandAmpersands(title, &t);
+  if (options.and_to_ampersand) CompressAndWords(&t);
+  if (options.tilde_to_comma) std::replace(t.begin(), t.end(), '~', ',');
+  if (options.remove_duplicate_spaces) RemoveDuplicateSpaces(&t);
+  DeleteListedCharacters(options.filter_characters, &t);
+  if (t.size() > kResultWidth) t.resize(kResultWidth);
+}
+
+}  // namespace sorter
