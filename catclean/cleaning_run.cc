@@ -1,0 +1,145 @@
+#include "catclean/cleaning_run.h"
+
+#include <string>
+
+#include "catclean/category_rules.h"
+#include "catclean/rbrx_counts.h"
+#include "catclean/rbrx_fields.h"
+#include "catclean/rbrx_sections.h"
+#include "catclean/replace_list.h"
+#include "catclean/report_lines.h"
+#include "catclean/title_view.h"
+#include "mmdb/category_table.h"
+#include "mmdb/index_backup.h"
+#include "mmdb/recipe_index.h"
+#include "mmdb/work_file_line.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/database_selection.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+
+namespace catclean {
+namespace {
+
+using shell::ColorPair;
+
+// The options that decide what the rules do, in the order CAT.TXT lists
+// them with their values at the start of the run.
+constexpr int kReportedOptions[] = {kTitleMatch,       kSearchReplace,
+                                    kRemoveInvalid,    kChangeSubset,
+                                    kRemoveDuplicates, kAddNoneCategory};
+
+void WriteReportHead(platform::DosFile& report) {
+  const shell::FieldSpec* fields = RbrxFields();
+  for (int option : kReportedOptions) {
+    report.WriteLine(std::string(fields[option - 1].help_title) +
+                     shell::State().parameter_set[option] + ">");
+    report.WriteLine("");
+  }
+  report.WriteLine("");
+  report.WriteLine(mmdb::ColumnHeading("Title", "Number", "Database"));
+  report.WriteLine(mmdb::ColumnHeading("-----", "------", "--------"));
+}
+
+void DrawProgressArea() {
+  shell::PrintAt(
+      11, 15, "Recipes processed         :              ", ColorPair::kNormal);
+  if (shell::SecondEntryBeforeA()) {
+    shell::PrintAt(12, 41, ":", ColorPair::kNormal);
+  } else {
+    shell::PrintAt(12, 15, "(% for this database only):              ",
+                   ColorPair::kNormal);
+  }
+  shell::DrawBox(9, 13, 13, 56, shell::BoxStyle::kDouble);
+}
+
+// Buffers reused for every recipe of the run.
+struct RunBuffers {
+  mmdb::RecipeIndexRecord record;
+  CategoryLines lines;
+  std::string line;
+};
+
+void CleanDatabase(const std::string& directory, int number,
+                   platform::DosFile& report, RunBuffers& buffers) {
+  RbrxCounts& counts = Counts();
+  platform::Locate(4, 1);
+  shell::UseColors(ColorPair::kNormal);
+  platform::PrintLine(
+      shell::FormatPicture("Zapping categories in Database File ##:", number));
+  platform::PrintLine("     " + directory + "INDEX.MME...               ");
+  platform::PrintLine("");
+
+  const std::string chosen = mmdb::PrepareIndexBackup(directory, "RX");
+  platform::DosFile old_index;
+  platform::DosFile new_index;
+  platform::DosFile category_file;
+  mmdb::BeginNewIndex(directory, "RX", chosen, old_index, new_index);
+  DrawProgressArea();
+  const int32_t record_count = mmdb::RecordCount(old_index);
+  mmdb::LoadCategoryTable(directory, category_file);
+  PrepareCategoryRules();
+
+  for (int32_t n = 2; n <= record_count; ++n) {
+    mmdb::ReadRecord(old_index, n, &buffers.record);
+    ++counts.processed_count;
+    shell::PrintAt(11, 45,
+                   shell::FormatPicture("#,###,###", counts.processed_count),
+                   ColorPair::kNormal);
+    shell::PrintAt(12, 48,
+                   shell::FormatPicture(
+                       "###.##%", static_cast<double>(n) / record_count * 100),
+                   ColorPair::kNormal);
+    const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
+    mmdb::WriteRecord(new_index, n, buffers.record);
+    if (!changed) continue;
+    ++counts.changed_count;
+    BuildRecipeLine(TitleView(buffers.record), mmdb::RecipeNumber(n), directory,
+                    &buffers.line);
+    report.WriteLine(buffers.line);
+    buffers.line.assign("Old Categories: ");
+    buffers.line.append(buffers.lines.old_line.View());
+    report.WriteLine(buffers.line);
+    buffers.line.assign("New Categories: ");
+    buffers.line.append(buffers.lines.new_line.View());
+    report.WriteLine(buffers.line);
+    report.WriteLine("");
+  }
+
+  old_index.Close();
+  category_file.Close();
+  new_index.Close();
+  mmdb::CommitIndexReplacement(directory, chosen);
+}
+
+}  // namespace
+
+void RunCategoryCleaning() {
+  shell::ScopedSection section(kCleaningRunSection);
+  RbrxCounts& counts = Counts();
+  shell::PlainHeader();
+  platform::DosFile::CloseAll();
+  counts.processed_count = 0;
+
+  platform::DosFile report;
+  report.Open(shell::State().output_path + "CAT.TXT",
+              platform::OpenMode::kOutput);
+  LoadReplaceList();
+  WriteReportHead(report);
+
+  static RunBuffers buffers;
+  shell::ForEachDatabase([&](const std::string& directory, int number) {
+    CleanDatabase(directory, number, report, buffers);
+  });
+
+  report.WriteLine("");
+  report.WriteLine(shell::FormatWithCommas(counts.changed_count) +
+                   " recipes had their categories zapped.");
+  report.Close();
+  CloseReplaceList();
+  counts.total_count += counts.processed_count;
+}
+
+}  // namespace catclean
