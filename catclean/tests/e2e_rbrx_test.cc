@@ -1,0 +1,106 @@
+// RBRX in a real terminal on a generated database: the keys a user types,
+// the screens they see, the files the run leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "tests/support/tmux_session.h"
+#include "tools/database_generator.h"
+#include "tools/record_layout.h"
+
+namespace catclean {
+namespace {
+
+using testing_support::BinDir;
+using testing_support::ScratchDirectory;
+using testing_support::TmuxSession;
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+std::string Padded(std::string name) {
+  name.resize(11, ' ');
+  return name;
+}
+
+TEST(EndToEndRbrxTest, FullRunAsksThePickerAndLearnsTheAnswer) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDirectory dir;
+  dir.MakeDirectory("MM");
+  tools::GeneratorOptions options;
+  options.seed = 5;
+  options.recipes = 300;
+  std::string error;
+  ASSERT_TRUE(tools::GenerateDatabase(dir.path() + "/MM", options, &error))
+      << error;
+  // The first recipe gets a category no table holds, so the picker is
+  // asked about it first.
+  std::string index = dir.Read("MM/INDEX.MME");
+  tools::PutField(&index, tools::kRecordSize + tools::SlotOffset(1),
+                  tools::kCategoryWidth, "Mystery");
+  dir.Write("MM/INDEX.MME", index);
+  const std::string categories = dir.Read("MM/CATFILE.MME");
+  const std::string first_entry =
+      categories.substr(1, static_cast<unsigned char>(categories[0]));
+
+  std::string parameters = "Y\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\n.\\\r\n";
+  parameters += ".\\MM\\\r\n";
+  for (int i = 2; i <= 90; ++i) parameters += "\r\n";
+  dir.Write("RBRX.PRM", parameters);
+
+  TmuxSession session(dir.path(), BinDir() + "/RBRX");
+  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
+      << session.Capture();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitFor("<F5>")) << session.Capture();
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Zap categories")) << session.Capture();
+  session.SendKeys({"Enter"});
+
+  ASSERT_TRUE(session.WaitFor("does not exist on the category table."))
+      << session.Capture();
+  const std::string asked = session.Capture();
+  EXPECT_NE(asked.find("Category: Mystery     does not exist"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("Zapping categories in Database File  1:"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("SKIP IT"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Use <ESC> to turn off this feature."),
+            std::string::npos)
+      << asked;
+  // Down and Enter pick the first table entry; Esc answers the next
+  // question, if any, and switches the feature off for the rest.
+  session.SendKeys({"Down", "Enter", "Escape"});
+  EXPECT_EQ(session.WaitForExit(30), 0) << session.Capture();
+
+  const std::string last = session.Capture();
+  EXPECT_NE(last.find("out of 300 recipes (i.e.:"), std::string::npos) << last;
+  EXPECT_NE(last.find("A report has been saved in: CAT.TXT"), std::string::npos)
+      << last;
+  EXPECT_NE(last.find("A list of recipes with no categories have been saved "
+                      "in: NOCAT.TXT"),
+            std::string::npos)
+      << last;
+  EXPECT_NE(last.find("RBRX has been active for"), std::string::npos) << last;
+
+  const std::string list = dir.Read("RBRX.REP");
+  EXPECT_EQ(list.substr(0, 52), "OLDCAT     ,NEWCAT     .\r\n" +
+                                    Padded("Mystery") + "," +
+                                    Padded(first_entry) + ".\r\n");
+  EXPECT_EQ(dir.Read("MM/INDEXOLD.RX0"), index);
+  const std::string cleaned = dir.Read("MM/INDEX.MME");
+  ASSERT_EQ(cleaned.size(), index.size());
+  EXPECT_EQ(cleaned.substr(tools::kRecordSize + 62, 11), Padded(first_entry));
+  const std::string report = dir.Read("CAT.TXT");
+  EXPECT_NE(report.find("Old Categories: Mystery    ,"), std::string::npos);
+  EXPECT_NE(report.find(" recipes had their categories zapped.\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(dir.Exists("NOCAT.TXT"));
+  EXPECT_FALSE(dir.Exists("MM/INDEX.NEW"));
+}
+
+}  // namespace
+}  // namespace catclean
