@@ -36,9 +36,7 @@ void SetCategoryText(RecipeIndexRecord& record, int k, std::string_view name);
 int16_t StatusValue(const RecipeIndexRecord& record);
 bool IsFlaggedForDeletion(const RecipeIndexRecord& record);
 
-inline int32_t RecipeNumber(int32_t record_number) {
-  return record_number - 1;
-}
+inline int32_t RecipeNumber(int32_t record_number) { return record_number - 1; }
 
 }  // namespace mmdb
 

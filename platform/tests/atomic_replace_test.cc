@@ -1,0 +1,121 @@
+#include "platform/atomic_replace.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+int steps = 0;
+void CountStep() { ++steps; }
+
+class AtomicReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    std::string pattern = fs::temp_directory_path() / "replace-XXXXXX";
+    root_ = mkdtemp(pattern.data());
+    fs::current_path(root_);
+    fs::create_directory("DB");
+    steps = 0;
+    SetFileStepHook(CountStep);
+  }
+  void TearDown() override {
+    SetFileStepHook(nullptr);
+    fs::current_path(saved_);
+    fs::remove_all(root_);
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path saved_, root_;
+};
+
+TEST_F(AtomicReplaceTest, FileSizeTellsMissingFromEmpty) {
+  Put("DB/EMPTY", "");
+  Put("DB/FULL", "12345");
+  EXPECT_EQ(FileSize("DB\\EMPTY"), 0);
+  EXPECT_EQ(FileSize("DB\\FULL"), 5);
+  EXPECT_EQ(FileSize("DB\\full"), 5) << "names are looked up in any case";
+  EXPECT_EQ(FileSize("DB\\NONE"), -1);
+  EXPECT_EQ(FileSize("DB"), -1) << "a directory is no file";
+  EXPECT_EQ(steps, 0) << "looking changes nothing";
+}
+
+TEST_F(AtomicReplaceTest, NothingReplacesAnExistingFileButRenameOver) {
+  struct Case {
+    std::string name;
+    int (*call)(std::string_view, std::string_view);
+    int code;
+    std::string target_after;
+    bool source_after;
+  } cases[] = {
+      {"RenameNoReplace", RenameNoReplace, 58, "old", true},
+      {"RenameOver", RenameOver, 0, "new", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("DB/FROM", "new");
+    Put("DB/TO", "old");
+    EXPECT_EQ(c.call("DB\\FROM", "DB\\TO"), c.code);
+    EXPECT_EQ(Get("DB/TO"), c.target_after);
+    EXPECT_EQ(fs::exists("DB/FROM"), c.source_after);
+  }
+  Put("DB/FROM", "new");
+  Put("DB/TO", "old");
+  EXPECT_EQ(HardLink("DB\\FROM", "DB\\TO"), LinkOutcome::kFailed);
+  EXPECT_EQ(Get("DB/TO"), "old");
+}
+
+TEST_F(AtomicReplaceTest, RenameAndLinkToAFreeName) {
+  Put("DB/A", "a");
+  EXPECT_EQ(RenameNoReplace("DB\\A", "DB\\B"), 0);
+  EXPECT_FALSE(fs::exists("DB/A"));
+  EXPECT_EQ(Get("DB/B"), "a");
+  EXPECT_EQ(HardLink("DB\\B", "DB\\C"), LinkOutcome::kLinked);
+  EXPECT_EQ(Get("DB/B"), "a");
+  EXPECT_EQ(Get("DB/C"), "a");
+  struct stat st;
+  ASSERT_EQ(stat("DB/C", &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(AtomicReplaceTest, CreateAndRemoveReportTheirFailuresAsCodes) {
+  EXPECT_EQ(CreateEmptyFile("DB\\NEW"), 0);
+  EXPECT_EQ(FileSize("DB\\NEW"), 0);
+  EXPECT_EQ(CreateEmptyFile("DB\\NEW"), 58);
+  EXPECT_EQ(RemoveFile("DB\\NEW"), 0);
+  EXPECT_EQ(RemoveFile("DB\\NEW"), 53);
+  EXPECT_EQ(RemoveFile("NODIR\\NEW"), 76);
+  EXPECT_EQ(CreateEmptyFile("NODIR\\NEW"), 76);
+  EXPECT_EQ(RenameNoReplace("DB\\NONE", "DB\\OTHER"), 53);
+  EXPECT_EQ(HardLink("DB\\NONE", "DB\\OTHER"), LinkOutcome::kFailed);
+}
+
+TEST_F(AtomicReplaceTest, SyncsAFileAndItsDirectory) {
+  Put("DB/INDEX.NEW", "records");
+  EXPECT_EQ(SyncFile("DB\\INDEX.NEW"), 0);
+  EXPECT_EQ(SyncDirectoryOf("DB\\INDEX.NEW"), 0);
+  EXPECT_EQ(SyncDirectoryOf("INDEX.NEW"), 0) << "the current directory";
+  EXPECT_EQ(SyncFile("DB\\NONE"), 53);
+  EXPECT_EQ(SyncDirectoryOf("NODIR\\INDEX.NEW"), 53);
+  EXPECT_EQ(steps, 5);
+}
+
+}  // namespace
+}  // namespace platform
