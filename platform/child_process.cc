@@ -1,0 +1,124 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/terminal.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr size_t kMostErrorLine = 200;
+
+bool IsExecutable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+std::string OwnDirectory() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Keeps the first line of what the program writes to standard error and
+// reads the rest away, so a talkative program never blocks on a full pipe.
+std::string ReadFirstLine(int fd) {
+  std::string line;
+  bool line_ended = false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n && !line_ended; ++i) {
+      unsigned char c = static_cast<unsigned char>(buffer[i]);
+      if (c == '\n') {
+        line_ended = true;
+      } else if (c >= 32 && c < 127 && line.size() < kMostErrorLine) {
+        line += static_cast<char>(c);
+      }
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string FindProgram(std::string_view program) {
+  const std::string name(program);
+  if (name.empty() || name.find('/') != std::string::npos) return "";
+  std::string own = OwnDirectory();
+  if (!own.empty() && IsExecutable(own + name)) return own + name;
+  const char* path = getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    size_t colon = rest.find(':');
+    std::string_view entry = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+    // An empty entry stands for the current directory.
+    std::string candidate(entry.empty() ? std::string_view(".") : entry);
+    candidate.append("/").append(name);
+    if (IsExecutable(candidate)) return candidate;
+  }
+  return "";
+}
+
+int RunProgram(std::string_view program,
+               const std::vector<std::string>& arguments,
+               std::string* error_line) {
+  error_line->clear();
+  std::string path = FindProgram(program);
+  if (path.empty()) return -1;
+
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
+                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+
+  std::string name(program);
+  std::vector<char*> argv;
+  argv.push_back(name.data());
+  std::vector<std::string> words = arguments;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  TerminalPaint(true);
+  pid_t pid;
+  int spawned =
+      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (spawned != 0) {
+    close(pipe_fds[0]);
+    return -1;
+  }
+  *error_line = ReadFirstLine(pipe_fds[0]);
+  close(pipe_fds[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Starting another program and waiting for it, the way a DOS program hands
+// a command to the system: here without a shell, so no argument is ever
+// read as shell syntax.
+#ifndef PLATFORM_CHILD_PROCESS_H_
+#define PLATFORM_CHILD_PROCESS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Where `program` (a bare name) is found: first in the directory of the
+// running program, where the suite's own programs are installed side by
+// side, then along PATH. Empty when it is nowhere.
+std::string FindProgram(std::string_view program);
+
+// Runs `program` with `arguments` as its separate argument words, in the
+// current directory, and waits for it to end. Its standard input and
+// output are /dev/null, so it can neither take keys nor write over the
+// screen; the first line it writes to standard error is given back in
+// `error_line` (printable ASCII only), for the caller to show where it
+// belongs. The screen is painted first, since the user waits meanwhile.
+// Returns its exit status, 128 + the signal that ended it, or -1 when it
+// could not be started.
+int RunProgram(std::string_view program,
+               const std::vector<std::string>& arguments,
+               std::string* error_line);
+
+}  // namespace platform
+
+#endif  // PLATFORM_CHILD_PROCESS_H_
