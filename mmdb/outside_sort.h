@@ -15,6 +15,10 @@ inline constexpr char kSortedWorkFile[] = "TMP001.SRT";
 // the error report.
 void RunOutsideSort(long long count);
 
+// The screen shown while the sort runs: the count on row 5 and the note on
+// the sort program from row 17.
+void ShowSortingScreen(long long count);
+
 }  // namespace mmdb
 
 #endif  // MMDB_OUTSIDE_SORT_H_

@@ -1,0 +1,67 @@
+#include "mmdb/outside_sort.h"
+
+#include <string>
+
+#include "platform/atomic_replace.h"
+#include "platform/child_process.h"
+#include "platform/dos_file.h"
+#include "platform/failure.h"
+#include "platform/screen.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+
+namespace mmdb {
+namespace {
+
+constexpr size_t kLineWidth = 79;
+
+}  // namespace
+
+void ShowSortingScreen(long long count) {
+  shell::PlainHeader();
+  platform::PrintLine("");
+  platform::PrintLine("Sorting " + shell::FormatWithCommas(count) +
+                      " titles in the work file...");
+  platform::Locate(17, 1);
+  platform::PrintLine(
+      "Please note that the above sort program is shareware. If you continue "
+      "to ");
+  platform::PrintLine(
+      "use it please consider registering the sort program with the author. "
+      "The ");
+  platform::PrintLine("authors of " + std::string(shell::Profile().long_name) +
+                      " have attempted to come up with an algorythm which is ");
+  platform::PrintLine("acceptable, but ours takes 50 times longer to process!");
+}
+
+void RunOutsideSort(long long count) {
+  // The sorted file has the same name for every database of a run: one left
+  // by an earlier sort must be gone before this one, or a sort that fails
+  // would leave the re-sort reading another database's records.
+  if (platform::FileExists(kSortedWorkFile)) {
+    if (!platform::DeleteFile(kSortedWorkFile)) return;
+  }
+  ShowSortingScreen(count);
+
+  platform::Locate(6, 1);
+  std::string message;
+  int status =
+      platform::RunProgram("QSORT", {kWorkFile, kSortedWorkFile}, &message);
+  if (!message.empty()) {
+    shell::PrintAt(6, 1, message.substr(0, kLineWidth),
+                   shell::ColorPair::kNormal);
+  }
+  if (status != 0 || !platform::FileExists(kSortedWorkFile)) {
+    // What a failed sort leaves is no sorted file; the run ends here,
+    // before any database is touched.
+    if (status != 0) platform::RemoveFile(kSortedWorkFile);
+    platform::RemoveFile(kWorkFile);
+    platform::ReportFailure(platform::kErrFileNotFound);
+    return;
+  }
+  platform::DeleteFile(kWorkFile);
+  shell::PlainHeader();
+}
+
+}  // namespace mmdb
