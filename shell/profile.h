@@ -3,6 +3,8 @@
 #ifndef SHELL_PROFILE_H_
 #define SHELL_PROFILE_H_
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -57,6 +59,12 @@ struct SectionTable {
 inline constexpr char kHighlightMark = '\x01';
 inline constexpr char kOutputPathMark = '\x02';
 
+// The number of lines of a help page.
+template <size_t N>
+constexpr int LineCount(const std::string_view (&)[N]) {
+  return static_cast<int>(N);
+}
+
 struct FieldSpec {
   int row;
   int value_column;
@@ -91,6 +99,11 @@ struct ProgramProfile {
   SectionTable sections;
   void (*processing)();
   std::string_view usage;  // the text of --help
+  // A program whose parameter screen has more than Y/N fields sees each key
+  // of that screen first. It returns true when it took the key; otherwise
+  // the screen acts on *key, which the hook may have replaced by the key
+  // its own entry ended with.
+  bool (*field_key_hook)(std::string* key) = nullptr;
 };
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "sorter/ordl_profile.h"
 
 #include "sorter/ordl_fields.h"
+#include "sorter/ordl_parameter_keys.h"
 #include "sorter/ordl_processing.h"
 
 namespace sorter {
@@ -13,7 +14,8 @@ constexpr std::string_view kUsage =
     "simple filters and rewrites each database in title order, renumbering\n"
     "its recipes; it can also write one sorted list of all titles.\n"
     "\n"
-    "Files in the current directory: ORDL.PRM (settings), colors.mmf (colours,\n"
+    "Files in the current directory: ORDL.PRM (settings), colors.mmf "
+    "(colours,\n"
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
     "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); rename a\n"
@@ -55,9 +57,12 @@ const shell::ProgramProfile& OrdlProfile() {
       .error_mark_end_column = 74,
       .path_help =
           {
-              "Before Ordelle can begin sorting recipes you need to specify what your",
-              "recipe database(s) and Ordelle output paths are. Do not include a file",
-              "name as Ordelle already knows them. An example of some valid path names:",
+              "Before Ordelle can begin sorting recipes you need to specify "
+              "what your",
+              "recipe database(s) and Ordelle output paths are. Do not include "
+              "a file",
+              "name as Ordelle already knows them. An example of some valid "
+              "path names:",
           },
       .legend_blanks = 2,
       .fields = OrdlFields(),
@@ -95,6 +100,7 @@ const shell::ProgramProfile& OrdlProfile() {
           },
       .processing = RunOrdlProcessing,
       .usage = kUsage,
+      .field_key_hook = OrdlFieldKey,
   };
   return profile;
 }
