@@ -1,32 +1,121 @@
 #include "dupfind/twnl_fields.h"
 
+#include <string_view>
+
 namespace dupfind {
 namespace {
 
+// Help pages: "\x01" switches the highlight on and off, "\x02" stands for
+// the OutputPath.
+constexpr std::string_view kSortedListHelp[] = {
+    "   This option determines whether or not a sorted list of your recipe",
+    "   titles will be saved to disk. If Y is specified,then a report will",
+    "   be saved in "
+    "\x01"
+    "\x02"
+    "TITLES.TXT"
+    "\x01"
+    ".",
+    "",
+    "   Set this to N if you do not want to retain a sorted list of recipe "
+    "titles.",
+};
+
+constexpr std::string_view kDuplicatesHelp[] = {
+    "   This option enables or disables the duplicate checking routine. If "
+    "set to Y",
+    "   then a report will be saved in "
+    "\x01"
+    "\x02"
+    "DUPES.TXT"
+    "\x01"
+    ".",
+    "",
+    "   Set this to N if you do not want to process for duplicate recipe "
+    "titles.",
+};
+
+constexpr std::string_view kSpecialHelp[] = {
+    "   Setting this option to Y will cause the special characters to be "
+    "ignored",
+    "   during the sort and duplicate check routines. In the case of a "
+    "duplicate",
+    "   check,"
+    "\x01"
+    "123 Cake #1"
+    "\x01"
+    " and "
+    "\x01"
+    "1-2-3 Cake 1"
+    "\x01"
+    " will be considered duplicates.",
+    "",
+    "   Set this to N if you do not want to ignore the special characters.",
+};
+
+constexpr std::string_view kNumericsHelp[] = {
+    "   Setting this option to Y will cause numbers to be ignored during the "
+    "sort",
+    "   and duplicate check routines. In the case of a duplicate check,",
+    "   "
+    "\x01"
+    "123 Cake #1"
+    "\x01"
+    " and "
+    "\x01"
+    "123 Cake #2"
+    "\x01"
+    " will be considered duplicates.",
+    "",
+    "   Set this to N if you do not want to ignore the numbers.",
+};
+
+constexpr std::string_view kSubsetHelp[] = {
+    "   Setting this option to Y will cause the duplicate checking routine to "
+    "treat",
+    "   titles which start the same and are contained within each other to be",
+    "   considered duplicate. For example: ",
+    "",
+    "     "
+    "\x01"
+    "Baked Beans,Baked Beans with Bacon,Baked Beans II,Baked Beans 2"
+    "\x01",
+};
+
+constexpr std::string_view kFlaggedHelp[] = {
+    "   Setting this option to Y will cause Twinlo to report on titles which  ",
+    "   have been flagged for deletion within Meal-Master. Setting it to N "
+    "will ",
+    "   cause recipes which have been flagged for deletion to be ignored.",
+};
+
 constexpr shell::FieldSpec kFields[6] = {
+    // The help title is two columns longer than the label up to its "<".
     {10, 58, 8, "Generate and keep a \x01sorted list\x01 of recipes ?   : < >",
-     "Generate and keep a sorted list of recipes ?     : <", nullptr, 0, "N",
-     "N", 0},
-    {11, 58, 8, "Check for \x01" "duplicates\x01 ?                         : < >",
-     "Check for duplicates ?                         : <", nullptr, 0, "Y", "Y",
-     0},
+     "Generate and keep a sorted list of recipes ?     : <", kSortedListHelp,
+     shell::LineCount(kSortedListHelp), "N", "N", 0},
+    {11, 58, 8,
+     "Check for \x01"
+     "duplicates\x01 ?                         : < >",
+     "Check for duplicates ?                         : <", kDuplicatesHelp,
+     shell::LineCount(kDuplicatesHelp), "Y", "Y", 0},
     {13, 65, 11,
      "Ignore \x01special characters\x01 ... such as !@#$%^&*() ? : < >",
-     "Ignore special characters ... such as !@#$%^&*() ? : <", nullptr, 0, "N",
-     "N", 0},
+     "Ignore special characters ... such as !@#$%^&*() ? : <", kSpecialHelp,
+     shell::LineCount(kSpecialHelp), "N", "N", 0},
     {14, 65, 11,
      "Ignore \x01numerics\x01 ... such as 0123456789 ?           : < >",
-     "Ignore numerics ... such as 0123456789 ?           : <", nullptr, 0, "N",
-     "N", 0},
+     "Ignore numerics ... such as 0123456789 ?           : <", kNumericsHelp,
+     shell::LineCount(kNumericsHelp), "N", "N", 0},
     {15, 65, 11,
      "Include \x01subset matches\x01 which start the same ?      : < >",
-     "Include subset matches which start the same ?      : <", nullptr, 0, "N",
-     "N", 0},
+     "Include subset matches which start the same ?      : <", kSubsetHelp,
+     shell::LineCount(kSubsetHelp), "N", "N", 0},
     {16, 65, 11,
      "Include recipes \x01"
      "flagged for deletion\x01 ?             : < >",
-     "Include recipes flagged for deletion ?             : <", nullptr, 0, "N",
-     "N", 0},
+     "Include recipes flagged for deletion ?             : <", kFlaggedHelp,
+     shell::LineCount(kFlaggedHelp), "N", "N", 0},
 };
 
 }  // namespace
