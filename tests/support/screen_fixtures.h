@@ -1,0 +1,51 @@
+// Small fixtures for the screen tests: parameter files, recipe database
+// folders and a drive letter mapped onto a test folder.
+#ifndef TESTS_SUPPORT_SCREEN_FIXTURES_H_
+#define TESTS_SUPPORT_SCREEN_FIXTURES_H_
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace testing_support {
+
+// The text of a parameter file: the option lines, the OutputPath and the
+// PathGrid entries given, the rest of the 90 entries empty; CR LF after
+// every line.
+std::string ParameterFileText(const std::vector<std::string>& options,
+                              const std::string& output,
+                              const std::vector<std::string>& entries);
+
+// The lines of a file without their line ends.
+std::vector<std::string> FileLines(const std::string& text);
+
+// An INDEX.MME of a header and one recipe record.
+std::string TwoRecordIndex();
+
+// Maps drive `letter` onto `directory` (DOSDRIVE_X) while the object lives.
+class ScopedDrive {
+ public:
+  ScopedDrive(char letter, const std::string& directory);
+  ~ScopedDrive();
+  ScopedDrive(const ScopedDrive&) = delete;
+  ScopedDrive& operator=(const ScopedDrive&) = delete;
+
+ private:
+  std::string name_;
+};
+
+// Makes `count` folders D01, D02, ... in `dir`, each holding a recipe
+// index, and returns their DOS paths on drive X (mapped by the caller).
+std::vector<std::string> MakeDatabases(const ScratchDirectory& dir, int count);
+
+// `length` characters of screen row `row` from column `column`.
+std::string RowPart(int row, int column, int length);
+
+// The foreground colour number of a cell (15 highlight, 31 blinking
+// highlight, 7 normal in the built-in colours).
+int Foreground(int row, int column);
+
+}  // namespace testing_support
+
+#endif  // TESTS_SUPPORT_SCREEN_FIXTURES_H_
