@@ -12,6 +12,7 @@
 #include "dupfind/twnl_counts.h"
 #include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
+#include "platform/screen.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -107,6 +108,47 @@ TEST(DuplicateReportTest, HeadGroupAndLastLineAreLaidOutByColumn) {
                 "1 potential duplicates found\r\n");
   EXPECT_EQ(dupfind::Counts().titles_read, 3);
   EXPECT_EQ(dupfind::Counts().duplicates_found, 1);
+}
+
+// The screen keeps what the last refresh at the top of the loop showed:
+// here the third pass, after one group, when Cake has just become the head.
+TEST(DuplicatePassScreenTest, ShowsTheHeadAndTheCountsOfTheLastRefresh) {
+  ScratchDirectory dir;
+  RunPass(dir, "NYNNNN",
+          {Titled("APPLE", "Apple"), Titled("BREAD", "Bread"),
+           Titled("BREAD", "Bread"), Titled("CAKE", "Cake"),
+           Titled("DONUT", "Donut")});
+  const std::string bar = "\xBA";
+  const std::string inside12(12, ' ');
+  EXPECT_EQ(platform::RowText(6).substr(0, 20), "Finding duplicates: ");
+  EXPECT_EQ(platform::RowText(9).substr(0, 16), "\xC9Recipe Titles:\xCD");
+  EXPECT_EQ(platform::RowText(9).substr(79), "\xBB");
+  EXPECT_EQ(platform::RowText(13).substr(0, 2), "\xC8\xCD");
+  EXPECT_EQ(platform::RowText(15).substr(0, 13), "\xC9Statistics:\xCD");
+  EXPECT_EQ(platform::RowText(21).substr(78), "\xCD\xBC");
+  for (int row : {10, 12}) {
+    EXPECT_EQ(platform::RowText(row),
+              bar + inside12 + "Cake" + std::string(62, ' ') + bar)
+        << "row " << row;
+  }
+  EXPECT_EQ(platform::RowText(16).substr(0, 50),
+            bar + inside12 + "               Titles read:         4");
+  EXPECT_EQ(platform::RowText(17).substr(0, 51),
+            bar + inside12 + "                          :     80.00%");
+  EXPECT_EQ(platform::RowText(19).substr(0, 50),
+            bar + inside12 + "Potential duplicates found:         1");
+  EXPECT_EQ(platform::RowText(20).substr(0, 51),
+            bar + inside12 + "                          :     20.00%");
+  EXPECT_EQ(platform::RowText(20).substr(79), bar);
+}
+
+TEST(DuplicatePassScreenTest, BeforeTheFirstComparisonTheNextTitleIsEmpty) {
+  ScratchDirectory dir;
+  RunPass(dir, "NYNNNN", {Titled("APPLE", "Apple"), Titled("BREAD", "Bread")});
+  EXPECT_EQ(platform::RowText(10).substr(13, 6), "Apple ");
+  EXPECT_EQ(platform::RowText(12).substr(1, 78), std::string(78, ' '));
+  EXPECT_EQ(platform::RowText(16).substr(41, 9), "        1");
+  EXPECT_EQ(platform::RowText(17).substr(41, 10), "    50.00%");
 }
 
 struct HeadlineCase {

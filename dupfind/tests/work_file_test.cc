@@ -1,0 +1,142 @@
+// The work file step on its own: the lines handed to the sort, what comes
+// back sorted, the count it leaves, and its progress box.
+#include "dupfind/work_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dupfind/tests/dupfind_test_support.h"
+#include "dupfind/twnl_counts.h"
+#include "mmdb/outside_sort.h"
+#include "platform/screen.h"
+#include "tests/support/program_run.h"
+#include "tools/record_layout.h"
+
+namespace {
+
+using dupfind_testing::StartStep;
+using testing_support::ScratchDirectory;
+
+void PutProgramsOnPath() {
+  const char* bin = std::getenv("MM_BIN_DIR");
+  if (bin == nullptr) return;
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
+}
+
+void WriteIndex(const ScratchDirectory& dir, const std::string& folder,
+                const std::vector<std::pair<std::string, int16_t>>& recipes) {
+  std::string bytes = tools::MakeRecord("", {}, 0, 1);
+  for (const auto& [title, status] : recipes) {
+    bytes += tools::MakeRecord(title, {}, status, 2);
+  }
+  dir.Write(folder + "/INDEX.MME", bytes);
+}
+
+// The gathering box is gone once the sort starts; the hook keeps the last
+// screen that still showed it.
+platform::Screen gathering_screen;
+void KeepGatheringScreen() {
+  if (platform::RowText(11).compare(14, 15, "Titles gathered") == 0) {
+    gathering_screen = platform::TheScreen();
+  }
+}
+
+std::string GatheringRow(int row) {
+  std::string text;
+  for (int column = 0; column < platform::kColumns; ++column) {
+    text += static_cast<char>(gathering_screen.cells[row - 1][column].ch);
+  }
+  return text;
+}
+
+struct GridCase {
+  const char* name;
+  int second_row;      // the page-1 row of the second database, 0 for page 2
+  std::string second;  // its directory as listed
+  std::string announced;
+  std::string percent_label;  // row 12 from column 15
+};
+
+class WorkFileTest : public testing::TestWithParam<GridCase> {};
+
+TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
+  const GridCase& c = GetParam();
+  ScratchDirectory dir;
+  PutProgramsOnPath();
+  StartStep("NYNNNN");
+  setenv("DOSDRIVE_X", dir.path().c_str(), 1);
+  WriteIndex(dir, "DB1", {{"Soup", 0}, {"Old Cake", 30000}, {"Bread", 0}});
+  WriteIndex(dir, "DB2", {{"Ham and Eggs", 0}, {"apple pie", 29999}});
+  shell::State().path_grid[1][1] = ".\\DB1\\";
+  if (c.second_row > 0) {
+    shell::State().path_grid[1][c.second_row] = c.second;
+  } else {
+    shell::State().path_grid[2][5] = c.second;
+  }
+  dir.Write(mmdb::kWorkFile, "left from an earlier run\r\n");
+  gathering_screen = platform::Screen{};
+  platform::SetScreenChangeHook(&KeepGatheringScreen);
+  dupfind::BuildWorkFile();
+  platform::SetScreenChangeHook(nullptr);
+
+  const std::string pad(60, ' ');
+  auto line = [&pad](std::string key, std::string title, std::string number,
+                     std::string directory) {
+    return key + pad.substr(key.size()) + title + pad.substr(title.size()) +
+           number + "    " + directory + "\r\n";
+  };
+  EXPECT_EQ(dir.Read(mmdb::kSortedWorkFile),
+            line("APPLE PIE", "apple pie", "     2", c.second) +
+                line("BREAD", "Bread", "     3", ".\\DB1\\") +
+                line("HAM & EGGS", "Ham and Eggs", "     1", c.second) +
+                line("SOUP", "Soup", "     1", ".\\DB1\\"));
+  EXPECT_FALSE(dir.Exists(mmdb::kWorkFile));
+  EXPECT_EQ(dupfind::Counts().titles_gathered, 4);
+
+  EXPECT_EQ(GatheringRow(6).substr(0, 41), c.announced);
+  EXPECT_EQ(GatheringRow(7).substr(0, 21 + c.second.size()),
+            "     " + c.second + "INDEX.MME...    ");
+  EXPECT_EQ(GatheringRow(9).substr(12, 2), "\xC9\xCD");
+  EXPECT_EQ(GatheringRow(14).substr(54, 2), "\xCD\xBC");
+  // The count runs on from the first database, the percentage is of the
+  // second one's records alone.
+  EXPECT_EQ(GatheringRow(11).substr(14, 39),
+            "Titles gathered to process:           4");
+  EXPECT_EQ(GatheringRow(12).substr(14, 40), c.percent_label + "100.00%");
+}
+
+// Only a second entry that sorts from "A" on (a drive) gets the label;
+// ".\\" and the empty entry sort before it.
+INSTANTIATE_TEST_SUITE_P(
+    Grid, WorkFileTest,
+    testing::Values(GridCase{"SecondEntryADrive", 2, "X:\\DB2\\",
+                             "Building work file from Database File  2:",
+                             "(% for this database only):      "},
+                    GridCase{"SecondEntryInTheCurrentDirectory", 2, ".\\DB2\\",
+                             "Building work file from Database File  2:",
+                             "                          :      "},
+                    GridCase{"SecondEntryEmpty", 0, ".\\DB2\\",
+                             "Building work file from Database File 15:",
+                             "                          :      "}),
+    [](const testing::TestParamInfo<GridCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(WorkFileFlaggedTest, FlaggedRecipesJoinWhenAskedFor) {
+  ScratchDirectory dir;
+  PutProgramsOnPath();
+  StartStep("NYNNNY");
+  WriteIndex(dir, "DB1", {{"Old Cake", 30000}, {"Soup", 32767}});
+  shell::State().path_grid[1][1] = ".\\DB1\\";
+  dupfind::BuildWorkFile();
+  EXPECT_EQ(dupfind::Counts().titles_gathered, 2);
+  const std::string sorted = dir.Read(mmdb::kSortedWorkFile);
+  EXPECT_EQ(sorted.substr(0, 8), "OLD CAKE");
+  EXPECT_EQ(sorted.substr(sorted.find("\r\n") + 2, 4), "SOUP");
+}
+
+}  // namespace
