@@ -58,10 +58,12 @@ void SetDefaults() {
   }
 }
 
-// Y and N answer switches only; a character list has its own entry.
+// Y and N answer switches only: on a character list, which has its own
+// entry, they do nothing at all.
 void Answer(const char* value) {
   ShellState& s = State();
-  if (!IsList(s.current_field)) s.parameter_set[s.current_field] = value;
+  if (IsList(s.current_field)) return;
+  s.parameter_set[s.current_field] = value;
   NextField();
 }
 
