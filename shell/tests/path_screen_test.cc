@@ -222,6 +222,29 @@ TEST(PathScreenTest, TypedLettersShowAndStoreInUpperCase) {
   EXPECT_EQ(FileLines(dir.Read("RBRX.PRM"))[kRbrxFirstEntry], "C:\\MM\\");
 }
 
+TEST(PathScreenTest, BackspaceKeepsTheTextAndWipesItsLastCharacter) {
+  Folder folder;
+  std::vector<std::string> db = MakeDatabases(folder.dir, 1);
+  folder.dir.Write("RBRX.PRM", ParameterFileText(kRbrxOptions, ".\\", db));
+  RunRbrx(folder, {kDown, kBackspace, kBackspace}, [] {
+    EXPECT_EQ(RowPart(9, 24, 6), "X:\\D0 ");
+    EXPECT_EQ(shell::State().edit_buffer, "X:\\D0");
+    EXPECT_EQ(shell::State().cursor_column, 29);
+  });
+}
+
+TEST(PathScreenTest, TheCurrentDirectoryShowsAsAnEmptyFieldWithANote) {
+  Folder folder;
+  folder.dir.Write("INDEX.MME", testing_support::TwoRecordIndex());
+  std::vector<std::string> db = MakeDatabases(folder.dir, 1);
+  folder.dir.Write("RBRX.PRM", ParameterFileText(kRbrxOptions, ".\\", db));
+  std::vector<std::string> lines =
+      RunRbrx(folder, {kDown, ".", "\\", kDown}, [] {
+        EXPECT_EQ(RowPart(9, 24, 36), "   [INDEX.MME in current directory] ");
+      });
+  EXPECT_EQ(lines[kRbrxFirstEntry], ".\\");
+}
+
 TEST(PathScreenTest, F5WithAMissingOutputDirectoryIsRefused) {
   struct Case {
     const shell::ProgramProfile& profile;
