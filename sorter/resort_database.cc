@@ -1,0 +1,118 @@
+#include "sorter/resort_database.h"
+
+#include <limits>
+
+#include "mmdb/index_backup.h"
+#include "mmdb/outside_sort.h"
+#include "mmdb/recipe_index.h"
+#include "mmdb/recipe_record.h"
+#include "platform/dos_file.h"
+#include "platform/failure.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+#include "sorter/ordl_sections.h"
+#include "sorter/resort_work_file.h"
+#include "sorter/title_view.h"
+
+namespace sorter {
+namespace {
+
+constexpr size_t kNumberColumn = 121;  // 1-based
+constexpr size_t kTitleColumn = 61;
+constexpr size_t kTitleColumns = 60;
+
+void DrawResortScreen(const std::string& directory) {
+  const auto normal = shell::ColorPair::kNormal;
+  shell::PrintAt(7, 10, "Sorting " + directory + "INDEX.MME", normal);
+  shell::PrintAt(10, 10, "Old recipe number:", normal);
+  shell::PrintAt(11, 10, "New recipe number:", normal);
+  shell::PrintAt(12, 10, "                 :", normal);
+  shell::DrawBox(9, 9, 13, 38, shell::BoxStyle::kDouble);
+  shell::DrawBox(15, 1, 19, 80, shell::BoxStyle::kDouble);
+}
+
+// Columns 61-120 of the line, filled with spaces when the line is short.
+void NewTitle(std::string_view sorted_line, std::string* title) {
+  title->clear();
+  if (sorted_line.size() >= kTitleColumn) {
+    title->append(sorted_line.substr(kTitleColumn - 1, kTitleColumns));
+  }
+  title->resize(kTitleColumns, ' ');
+}
+
+// Copies every record the sorted file names, in its order, into INDEX.NEW.
+// A line that names no record of this index cannot be copied: the run
+// ends through the error report before the index is replaced. False when
+// the copy did not reach the end of the sorted file.
+bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
+                 platform::DosFile& new_index, int32_t gathered) {
+  const auto normal = shell::ColorPair::kNormal;
+  const int32_t count = mmdb::RecordCount(old_index);
+  mmdb::RecipeIndexRecord record;
+  std::string line;
+  std::string title;
+  for (int32_t target = 2; !sorted.AtEnd(); ++target) {
+    if (!sorted.ReadLine(&line)) return false;
+    const int32_t source = SourceRecordNumber(line);
+    if (source < 1 || source > count) {
+      platform::ReportFailure(platform::kErrBadRecordNumber);
+      return false;
+    }
+    shell::PrintAt(10, 29, shell::FormatPicture("##,###", source - 1), normal);
+    shell::PrintAt(11, 29, shell::FormatPicture("##,###", target - 1), normal);
+    shell::PrintAt(
+        12, 29,
+        shell::FormatPicture(
+            "###.##%", gathered == 0 ? 0 : (target - 1) * 100.0 / gathered),
+        normal);
+    mmdb::ReadRecord(old_index, source, &record);
+    title.assign(TitleView(record));
+    title.resize(kTitleColumns, ' ');
+    shell::PrintAt(16, 10, title, normal);
+    NewTitle(line, &title);
+    mmdb::SetTitleText(record, title);
+    mmdb::WriteRecord(new_index, target, record);
+    shell::PrintAt(18, 10, std::string_view(record.bytes + 1, kTitleColumns),
+                   normal);
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t SourceRecordNumber(std::string_view sorted_line) {
+  if (sorted_line.size() < kNumberColumn) return 0;
+  int64_t value = 0;
+  for (char c : sorted_line.substr(kNumberColumn - 1)) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int32_t>::max()) return 0;
+  }
+  return static_cast<int32_t>(value);
+}
+
+void RewriteInSortedOrder(const std::string& directory, int32_t gathered) {
+  shell::ScopedSection section(kResortSection);
+  const std::string chosen_name = mmdb::PrepareIndexBackup(directory, "DL");
+  platform::DosFile sorted;
+  platform::DosFile old_index;
+  platform::DosFile new_index;
+  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
+  mmdb::BeginNewIndex(directory, "DL", chosen_name, old_index, new_index);
+  DrawResortScreen(directory);
+  const bool copied = CopyRecords(sorted, old_index, new_index, gathered);
+  sorted.Close();
+  old_index.Close();
+  new_index.Close();
+  if (copied) mmdb::CommitIndexReplacement(directory, chosen_name);
+}
+
+void ResortDatabase(const std::string& directory, int number,
+                    const TitleFilterOptions& options) {
+  const int32_t gathered = BuildResortWorkFile(directory, number, options);
+  RewriteInSortedOrder(directory, gathered);
+}
+
+}  // namespace sorter

@@ -1,0 +1,33 @@
+// The re-sort of one database: its records copied from INDEX.MME into
+// INDEX.NEW in the order of its sorted work file, each with its filtered
+// title, so the recipes are renumbered in title order; then INDEX.NEW
+// replaces INDEX.MME behind a backup INDEXOLD.DL0.
+#ifndef SORTER_RESORT_DATABASE_H_
+#define SORTER_RESORT_DATABASE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sorter/title_filter.h"
+
+namespace sorter {
+
+// The record number a sorted line names from column 121 on (spaces
+// ignored, digits read up to the first other character); 0 when there is
+// none.
+int32_t SourceRecordNumber(std::string_view sorted_line);
+
+// Steps after the sort: the backup series rotated and slot 0 reserved,
+// the records of INDEX.MME copied into INDEX.NEW in the order of
+// TMP001.SRT with the titles it holds, the new index put in place.
+// `gathered` is the work file's line count, the base of the percentage.
+void RewriteInSortedOrder(const std::string& directory, int32_t gathered);
+
+// The whole re-sort: the work file built and sorted, then the rewrite.
+void ResortDatabase(const std::string& directory, int number,
+                    const TitleFilterOptions& options);
+
+}  // namespace sorter
+
+#endif  // SORTER_RESORT_DATABASE_H_

@@ -1,0 +1,100 @@
+#include "sorter/resort_work_file.h"
+
+#include "mmdb/outside_sort.h"
+#include "mmdb/recipe_index.h"
+#include "mmdb/recipe_record.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/state.h"
+#include "sorter/ordl_sections.h"
+#include "sorter/title_view.h"
+#include "sorter/upper_case.h"
+
+namespace sorter {
+namespace {
+
+constexpr size_t kTitleColumns = 60;
+
+void AppendPadded(std::string_view text, std::string* line) {
+  const size_t start = line->size();
+  line->append(text.substr(0, kTitleColumns));
+  line->resize(start + kTitleColumns, ' ');
+}
+
+void ShowGatheringScreen(const std::string& directory, int number) {
+  platform::Locate(6, 1);
+  platform::PrintLine(shell::FormatPicture(
+      "Building work file from Database File ##:", number));
+  platform::Print("     " + directory + "INDEX.MME...               ");
+}
+
+void DrawGatheringBox() {
+  const auto normal = shell::ColorPair::kNormal;
+  shell::PrintAt(11, 15, "Titles gathered to process: ", normal);
+  shell::PrintAt(12, 41, ":", normal);
+  shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
+}
+
+}  // namespace
+
+void ResortWorkFileLine(std::string_view filtered_title, int32_t record_number,
+                        std::string* line) {
+  line->clear();
+  AppendPadded(filtered_title, line);
+  UpperCaseInPlace(line);
+  AppendPadded(filtered_title, line);
+  line->push_back(' ');
+  // Decimal digits without separators: the re-sort reads the number back
+  // from column 122 to the end of the line.
+  char digits[12];
+  int count = 0;
+  uint32_t value = static_cast<uint32_t>(record_number);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) line->push_back(digits[--count]);
+  line->push_back(' ');
+}
+
+int32_t BuildResortWorkFile(const std::string& directory, int number,
+                            const TitleFilterOptions& options) {
+  shell::ScopedSection section(kResortWorkFileSection);
+  shell::PlainHeader();
+  platform::DosFile work;
+  work.Open(mmdb::kWorkFile, platform::OpenMode::kOutput);
+  work.Close();
+  int32_t gathered = 0;
+
+  ShowGatheringScreen(directory, number);
+  platform::DosFile index;
+  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  work.Open(mmdb::kWorkFile, platform::OpenMode::kAppend);
+  DrawGatheringBox();
+
+  const int32_t count = mmdb::RecordCount(index);
+  mmdb::RecipeIndexRecord record;
+  std::string filtered;
+  std::string line;
+  const auto normal = shell::ColorPair::kNormal;
+  for (int32_t r = 2; r <= count; ++r) {
+    mmdb::ReadRecord(index, r, &record);
+    FilterTitle(TitleView(record), options, &filtered);
+    ++gathered;
+    shell::PrintAt(11, 45, shell::FormatPicture("#,###,###", gathered), normal);
+    shell::PrintAt(
+        12, 48,
+        shell::FormatPicture("###.##%", static_cast<double>(r) / count * 100),
+        normal);
+    ResortWorkFileLine(filtered, r, &line);
+    work.WriteLine(line);
+  }
+  work.Close();
+  index.Close();
+  mmdb::RunOutsideSort(gathered);
+  return gathered;
+}
+
+}  // namespace sorter

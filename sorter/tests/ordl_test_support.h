@@ -1,0 +1,218 @@
+// What the tests of ORDL's processing share: databases written record by
+// record, ORDL.PRM, whole runs in-process with QSORT found, and a record of
+// the progress rows as the run shows them.
+#ifndef SORTER_TESTS_ORDL_TEST_SUPPORT_H_
+#define SORTER_TESTS_ORDL_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/screen.h"
+#include "shell/error_trap.h"
+#include "shell/state.h"
+#include "sorter/ordl_profile.h"
+#include "tests/support/program_run.h"
+#include "tools/record_layout.h"
+
+namespace ordl_testing {
+
+using testing_support::ProgramRun;
+using testing_support::ScratchDirectory;
+
+// QSORT is looked for beside the running program and then along PATH.
+inline void PutProgramsOnPath() {
+  const char* bin = std::getenv("MM_BIN_DIR");
+  if (bin == nullptr) return;
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
+}
+
+struct Recipe {
+  std::string title;
+  int16_t status = 0;
+};
+
+// One record per recipe, each with its own filler bytes so that a record
+// copied to the wrong place shows.
+inline std::string RecipeRecord(const Recipe& recipe, uint32_t seed) {
+  return tools::MakeRecord(recipe.title, {"Main dish", "Soups"}, recipe.status,
+                           seed);
+}
+
+inline std::string HeaderRecord() {
+  return tools::MakeRecord("header", {}, 0, 7);
+}
+
+// INDEX.MME of a header and `recipes` in folder `name`; returns its bytes.
+inline std::string WriteDatabase(const ScratchDirectory& dir,
+                                 const std::string& name,
+                                 const std::vector<Recipe>& recipes,
+                                 uint32_t first_seed = 100) {
+  std::string bytes = HeaderRecord();
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    bytes += RecipeRecord(recipes[i], first_seed + static_cast<uint32_t>(i));
+  }
+  dir.Write(name + "/INDEX.MME", bytes);
+  return bytes;
+}
+
+// The 634-byte records of an index file image (a partial one at the end
+// is left out).
+inline std::vector<std::string> Records(const std::string& bytes) {
+  std::vector<std::string> records;
+  for (size_t at = 0; at + tools::kRecordSize <= bytes.size();
+       at += tools::kRecordSize) {
+    records.push_back(bytes.substr(at, tools::kRecordSize));
+  }
+  return records;
+}
+
+// The significant title of a record image.
+inline std::string Title(const std::string& record) {
+  return record.substr(1, static_cast<unsigned char>(record[0]));
+}
+
+// ORDL.PRM: the six switches (as "NYNNNN"), the character list, the
+// output path and the grid entries.
+inline void WriteParameters(const ScratchDirectory& dir,
+                            const std::string& switches,
+                            const std::string& list, const std::string& output,
+                            const std::vector<std::string>& databases) {
+  std::string text;
+  for (char option : switches) text += std::string(1, option) + "\r\n";
+  std::string padded = list;
+  padded.resize(15, ' ');
+  text += padded + "\r\n" + output + "\r\n";
+  for (int entry = 0; entry < 90; ++entry) {
+    if (entry < static_cast<int>(databases.size())) text += databases[entry];
+    text += "\r\n";
+  }
+  dir.Write("ORDL.PRM", text);
+}
+
+// Runs ORDL from the title screen through the run with ORDL.PRM as written.
+inline void RunOrdl() {
+  PutProgramsOnPath();
+  ProgramRun run(sorter::OrdlProfile());
+  run.StartTime(100).StartProcessing().Time(100);
+  ASSERT_TRUE(run.Run());
+}
+
+inline std::string Trimmed(int row) {
+  std::string text = platform::RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The rows from row 4 on, up to the active-time line.
+inline std::vector<std::string> ClosingRows() {
+  std::vector<std::string> rows;
+  for (int row = 4; row <= 22; ++row) {
+    std::string text = Trimmed(row);
+    if (text.rfind("ORDL has been active for", 0) == 0) break;
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// Keeps parts of the screen each time a watched row changes: the way to
+// see what a run showed while it worked, which it never waits on. A state
+// is kept only when its first part holds something, so the cleared and
+// half-drawn screens between the updates drop out.
+struct ScreenRegion {
+  int row;
+  int column;
+  int length;
+};
+
+class ScreenRecorder {
+ public:
+  ScreenRecorder(int watched, std::vector<ScreenRegion> regions)
+      : watched_(watched), regions_(std::move(regions)) {
+    Active().push_back(this);
+    platform::SetScreenChangeHook(&ScreenRecorder::Changed);
+  }
+  ~ScreenRecorder() {
+    std::erase(Active(), this);
+    if (Active().empty()) platform::SetScreenChangeHook(nullptr);
+  }
+  ScreenRecorder(const ScreenRecorder&) = delete;
+  ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+
+  // One text per state, the parts joined by "|".
+  const std::vector<std::string>& states() const { return states_; }
+
+ private:
+  static std::vector<ScreenRecorder*>& Active() {
+    static std::vector<ScreenRecorder*> active;
+    return active;
+  }
+
+  static void Changed() {
+    for (ScreenRecorder* recorder : Active()) recorder->Look();
+  }
+
+  void Look() {
+    std::string watched = platform::RowText(watched_);
+    if (watched == last_watched_) return;
+    last_watched_ = watched;
+    std::string state;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+      const ScreenRegion& region = regions_[i];
+      std::string part = platform::RowText(region.row)
+                             .substr(region.column - 1, region.length);
+      if (i == 0 && part.find_first_not_of(' ') == std::string::npos) return;
+      if (i > 0) state += "|";
+      state += part;
+    }
+    states_.push_back(state);
+  }
+
+  int watched_;
+  std::vector<ScreenRegion> regions_;
+  std::string last_watched_;
+  std::vector<std::string> states_;
+};
+
+// Maps drive `letter` onto `directory` while the object lives, so a test
+// can list databases as X:\DB\ (entries that sort at or above "A").
+class ScopedDrive {
+ public:
+  ScopedDrive(char letter, const std::string& directory)
+      : name_(std::string("DOSDRIVE_") + letter) {
+    setenv(name_.c_str(), directory.c_str(), 1);
+  }
+  ~ScopedDrive() { unsetenv(name_.c_str()); }
+  ScopedDrive(const ScopedDrive&) = delete;
+  ScopedDrive& operator=(const ScopedDrive&) = delete;
+
+ private:
+  std::string name_;
+};
+
+// A fresh ORDL state with the error trap connected, for testing one step
+// without the screens before it; `section` as the run frame leaves it.
+inline void StartStep() {
+  shell::ResetState(sorter::OrdlProfile());
+  shell::BuildErrorMessageTable();
+  shell::InstallErrorTrap();
+  shell::State().current_section = 2500;
+  shell::State().output_path = ".\\";
+  platform::TheScreen() = platform::Screen{};
+}
+
+// The error report's two lines: code and section, and the code's text.
+inline void ExpectErrorReport(int code, int section, const std::string& text) {
+  EXPECT_EQ(Trimmed(5), "An error has occured:  " + std::to_string(code) +
+                            " ,in section:  " + std::to_string(section));
+  EXPECT_EQ(Trimmed(7), "The error reported was: \"" + text + "\"");
+}
+
+}  // namespace ordl_testing
+
+#endif  // SORTER_TESTS_ORDL_TEST_SUPPORT_H_
