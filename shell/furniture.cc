@@ -15,8 +15,8 @@ constexpr unsigned char kSingle[6] = {218, 196, 191, 179, 192, 217};
 constexpr unsigned char kDouble[6] = {201, 205, 187, 186, 200, 188};
 
 constexpr std::string_view kNoticeLine =
-    "  Meal-Master (tm) is a registered trademark of its owners; this utility "
-    "is not";
+    "        Meal-Master (tm) is a registered trademark of its respective "
+    "owners.";
 constexpr std::string_view kContact =
     "  Rubrix, Ordelle and Twinlo: free maintenance utilities for Meal-Master "
     "(tm)";
