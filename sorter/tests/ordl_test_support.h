@@ -77,6 +77,18 @@ inline std::string Title(const std::string& record) {
   return record.substr(1, static_cast<unsigned char>(record[0]));
 }
 
+// The re-sort work-file line for an unfiltered title and record number.
+inline std::string ResortLineFor(const std::string& title, int record) {
+  std::string key = title;
+  for (char& ch : key) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
+  }
+  key.resize(60, ' ');
+  std::string field = title;
+  field.resize(60, ' ');
+  return key + field + " " + std::to_string(record) + " ";
+}
+
 // ORDL.PRM: the six switches (as "NYNNNN"), the character list, the
 // output path and the grid entries.
 inline void WriteParameters(const ScratchDirectory& dir,
@@ -122,8 +134,9 @@ inline std::vector<std::string> ClosingRows() {
 
 // Keeps parts of the screen each time a watched row changes: the way to
 // see what a run showed while it worked, which it never waits on. A state
-// is kept only when its first part holds something, so the cleared and
-// half-drawn screens between the updates drop out.
+// is kept only while the screen shows `label` at `where` and the first part
+// holds something, so other screens and the half-drawn ones between the
+// updates drop out.
 struct ScreenRegion {
   int row;
   int column;
@@ -132,8 +145,12 @@ struct ScreenRegion {
 
 class ScreenRecorder {
  public:
-  ScreenRecorder(int watched, std::vector<ScreenRegion> regions)
-      : watched_(watched), regions_(std::move(regions)) {
+  ScreenRecorder(ScreenRegion where, std::string label, int watched,
+                 std::vector<ScreenRegion> regions)
+      : where_(where),
+        label_(std::move(label)),
+        watched_(watched),
+        regions_(std::move(regions)) {
     Active().push_back(this);
     platform::SetScreenChangeHook(&ScreenRecorder::Changed);
   }
@@ -161,11 +178,11 @@ class ScreenRecorder {
     std::string watched = platform::RowText(watched_);
     if (watched == last_watched_) return;
     last_watched_ = watched;
+    if (Part(where_) != label_) return;
     std::string state;
     for (size_t i = 0; i < regions_.size(); ++i) {
       const ScreenRegion& region = regions_[i];
-      std::string part = platform::RowText(region.row)
-                             .substr(region.column - 1, region.length);
+      std::string part = Part(region);
       if (i == 0 && part.find_first_not_of(' ') == std::string::npos) return;
       if (i > 0) state += "|";
       state += part;
@@ -173,6 +190,13 @@ class ScreenRecorder {
     states_.push_back(state);
   }
 
+  static std::string Part(const ScreenRegion& region) {
+    return platform::RowText(region.row)
+        .substr(region.column - 1, region.length);
+  }
+
+  ScreenRegion where_;
+  std::string label_;
   int watched_;
   std::vector<ScreenRegion> regions_;
   std::string last_watched_;
@@ -194,6 +218,15 @@ class ScopedDrive {
  private:
   std::string name_;
 };
+
+// The progress of the re-sort, of the gathering of a work file and of the
+// writing of the titles list.
+inline constexpr ScreenRegion kResortLabel = {10, 10, 18};
+inline constexpr char kResortText[] = "Old recipe number:";
+inline constexpr ScreenRegion kGatheringLabel = {11, 15, 27};
+inline constexpr char kGatheringText[] = "Titles gathered to process:";
+inline constexpr ScreenRegion kSavingLabel = {11, 15, 26};
+inline constexpr char kSavingText[] = "Saving sorted titles list:";
 
 // A fresh ORDL state with the error trap connected, for testing one step
 // without the screens before it; `section` as the run frame leaves it.

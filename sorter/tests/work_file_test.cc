@@ -15,6 +15,8 @@
 namespace sorter {
 namespace {
 
+using ordl_testing::kGatheringLabel;
+using ordl_testing::kGatheringText;
 using ordl_testing::Recipe;
 using ordl_testing::ScratchDirectory;
 using ordl_testing::ScreenRecorder;
@@ -110,8 +112,10 @@ TEST_F(WorkFileTest, ResortWorkFileHoldsEveryRecipeInTitleOrder) {
       dir_, "DB", {{"Soup"}, {"apple pie", 30000}, {"  Bread"}, {"bread"}});
   shell::State().path_grid[2][5] = ".\\DB\\";
   TitleFilterOptions options;
-  ScreenRecorder counts(12, {{11, 45, 9}, {12, 48, 7}});
-  ScreenRecorder announced(7, {{6, 1, 41}, {7, 1, 37}});
+  ScreenRecorder counts(kGatheringLabel, kGatheringText, 12,
+                        {{11, 45, 9}, {12, 48, 7}});
+  ScreenRecorder announced({6, 1, 24}, "Building work file from ", 7,
+                           {{6, 1, 41}, {7, 1, 37}});
   EXPECT_EQ(BuildResortWorkFile(".\\DB\\", 15, options), 4);
 
   // Flagged recipes are re-sorted too; equal keys keep the record order.
@@ -142,7 +146,8 @@ TEST_F(WorkFileTest, ListWorkFileLeavesOutFlaggedRecipes) {
   ordl_testing::ScopedDrive drive('X', dir_.path());
   shell::State().path_grid[1][1] = ".\\DB1\\";
   shell::State().path_grid[1][2] = "X:\\DB2\\";
-  ScreenRecorder progress(12, {{11, 45, 9}, {12, 15, 27}, {12, 48, 7}});
+  ScreenRecorder progress(kGatheringLabel, kGatheringText, 12,
+                          {{11, 45, 9}, {12, 15, 27}, {12, 48, 7}});
   EXPECT_EQ(BuildListWorkFile(), 4);
 
   EXPECT_EQ(dir_.Read("TMP001.SRT"),
@@ -164,7 +169,8 @@ TEST_F(WorkFileTest, ListWorkFileLeavesOutFlaggedRecipes) {
 TEST_F(WorkFileTest, OneDatabaseListedHasNoPerDatabaseLabel) {
   ordl_testing::WriteDatabase(dir_, "DB1", {{"Soup"}});
   shell::State().path_grid[1][1] = ".\\DB1\\";
-  ScreenRecorder progress(12, {{11, 45, 9}, {12, 15, 27}});
+  ScreenRecorder progress(kGatheringLabel, kGatheringText, 12,
+                          {{11, 45, 9}, {12, 15, 27}});
   EXPECT_EQ(BuildListWorkFile(), 1);
   EXPECT_EQ(
       progress.states(),
@@ -176,7 +182,7 @@ TEST_F(WorkFileTest, DatabasesWithoutRecipesGiveAnEmptySortedFile) {
   dir_.Write("DB2/INDEX.MME", "");
   shell::State().path_grid[1][1] = ".\\DB1\\";
   shell::State().path_grid[1][2] = ".\\DB2\\";
-  ScreenRecorder progress(11, {{11, 45, 9}});
+  ScreenRecorder progress(kGatheringLabel, kGatheringText, 11, {{11, 45, 9}});
   EXPECT_EQ(BuildListWorkFile(), 0);
   EXPECT_EQ(BuildResortWorkFile(".\\DB1\\", 1, TitleFilterOptions{}), 0);
   EXPECT_TRUE(dir_.Exists("TMP001.SRT"));

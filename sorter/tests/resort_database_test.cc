@@ -1,0 +1,78 @@
+// The rewrite of one database from its sorted file, without the sort
+// before it: sorted files written by hand, including damaged ones.
+#include "sorter/resort_database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/program_end.h"
+#include "sorter/tests/ordl_test_support.h"
+
+namespace sorter {
+namespace {
+
+using ordl_testing::Records;
+using ordl_testing::ResortLineFor;
+using ordl_testing::ScratchDirectory;
+
+class RewriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ordl_testing::StartStep();
+    old_index_ = ordl_testing::WriteDatabase(dir_, "DB",
+                                             {{"Soup"}, {"Bread"}, {"Cake"}});
+  }
+  ScratchDirectory dir_;
+  std::string old_index_;
+};
+
+TEST_F(RewriteTest, CopiesTheRecordsTheSortedFileNamesWithItsTitles) {
+  dir_.Write("TMP001.SRT", ResortLineFor("Bread", 3) + "\r\n" +
+                               ResortLineFor("CAKE", 4) + "\r\n" +
+                               ResortLineFor("Soup", 2) + "\r\n");
+  RewriteInSortedOrder(".\\DB\\", 3);
+  const std::vector<std::string> old_records = Records(old_index_);
+  const std::vector<std::string> records = Records(dir_.Read("DB/INDEX.MME"));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0], old_records[0]);
+  EXPECT_EQ(records[1], old_records[2]);
+  // The title comes from the sorted line, the rest from the record.
+  EXPECT_EQ(records[2].substr(0, 61),
+            "\x04"
+            "CAKE" +
+                std::string(56, ' '));
+  EXPECT_EQ(records[2].substr(61), old_records[3].substr(61));
+  EXPECT_EQ(records[3], old_records[1]);
+  EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), old_index_);
+  EXPECT_EQ(ordl_testing::Trimmed(7), "         Sorting .\\DB\\INDEX.MME");
+}
+
+TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
+  const std::string good = ResortLineFor("Bread", 3);
+  struct Case {
+    std::string name;
+    std::string bad_line;
+  } cases[] = {
+      {"shorter than 121 characters", good.substr(0, 120)},
+      {"a value of 0", good.substr(0, 120) + " 0 "},
+      {"no such record", good.substr(0, 120) + " 5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ordl_testing::StartStep();
+    dir_.Write("TMP001.SRT", good + "\r\n" + c.bad_line + "\r\n");
+    EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 2), shell::ProgramEnd);
+    ordl_testing::ExpectErrorReport(63, 2900, "Bad record number");
+    // What an interrupted re-sort leaves: the old index live, the new one
+    // partly written and the empty placeholder, which the next run reuses.
+    EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
+    const std::vector<std::string> old_records = Records(old_index_);
+    EXPECT_EQ(dir_.Read("DB/INDEX.NEW"), old_records[0] + old_records[2]);
+    EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
+  }
+}
+
+}  // namespace
+}  // namespace sorter
