@@ -29,13 +29,17 @@ set(CPACK_PACKAGE_VENDOR "Rubrix, Ordelle and Twinlo maintainers")
 set(CPACK_PACKAGE_CONTACT "mmsuite maintainers <mmsuite@lists.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "category cleaner, sorter and duplicate finder for Meal-Master databases")
+# Lines of at most 80 columns, as dpkg shows them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Full-screen terminal utilities for the recipe databases of Meal-Master "
-  "(tm) 8.0x: RBRX (Rubrix) cleans recipe categories against each "
-  "database's category table, ORDL (Ordelle) cleans titles and sorts a "
-  "database by title, TWNL (Twinlo) reports potential duplicate recipes "
+  "Full-screen terminal utilities for the recipe databases of\n"
+  "Meal-Master (tm) 8.0x: RBRX (Rubrix) cleans recipe categories against\n"
+  "each database's category table, ORDL (Ordelle) cleans titles and sorts\n"
+  "a database by title, TWNL (Twinlo) reports potential duplicate recipes\n"
   "across up to 90 databases. QSORT is their sort program.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debug information stays in the build tree; the package carries the
+# programs alone.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
