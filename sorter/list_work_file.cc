@@ -13,6 +13,7 @@
 #include "shell/picture.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
+#include "sorter/progress_figures.h"
 #include "sorter/title_view.h"
 #include "sorter/upper_case.h"
 
@@ -52,16 +53,17 @@ void GatherDatabase(const std::string& directory, int number,
   const int32_t count = mmdb::RecordCount(index);
   mmdb::RecipeIndexRecord record;
   std::string key;
+  std::string counter;
+  PercentFigure percent;
   const auto normal = shell::ColorPair::kNormal;
   for (int32_t r = 2; r <= count; ++r) {
     mmdb::ReadRecord(index, r, &record);
     if (mmdb::IsFlaggedForDeletion(record)) continue;
     ++*gathered;
-    shell::PrintAt(11, 45, shell::FormatPicture("#,###,###", *gathered),
-                   normal);
+    FormatCount("#,###,###", *gathered, &counter);
+    shell::PrintAt(11, 45, counter, normal);
     shell::PrintAt(
-        12, 48,
-        shell::FormatPicture("###.##%", static_cast<double>(r) / count * 100),
+        12, 48, FormatPercent(static_cast<double>(r) / count * 100, &percent),
         normal);
     const std::string_view title = TitleView(record);
     key.assign(title);

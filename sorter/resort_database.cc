@@ -12,6 +12,7 @@
 #include "shell/picture.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
+#include "sorter/progress_figures.h"
 #include "sorter/resort_work_file.h"
 #include "sorter/title_view.h"
 
@@ -52,6 +53,8 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   mmdb::RecipeIndexRecord record;
   std::string line;
   std::string title;
+  std::string number;
+  PercentFigure percent;
   for (int32_t target = 2; !sorted.AtEnd(); ++target) {
     if (!sorted.ReadLine(&line)) return false;
     const int32_t source = SourceRecordNumber(line);
@@ -59,12 +62,14 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
       platform::ReportFailure(platform::kErrBadRecordNumber);
       return false;
     }
-    shell::PrintAt(10, 29, shell::FormatPicture("##,###", source - 1), normal);
-    shell::PrintAt(11, 29, shell::FormatPicture("##,###", target - 1), normal);
+    FormatCount("##,###", source - 1, &number);
+    shell::PrintAt(10, 29, number, normal);
+    FormatCount("##,###", target - 1, &number);
+    shell::PrintAt(11, 29, number, normal);
     shell::PrintAt(
         12, 29,
-        shell::FormatPicture(
-            "###.##%", gathered == 0 ? 0 : (target - 1) * 100.0 / gathered),
+        FormatPercent(gathered == 0 ? 0 : (target - 1) * 100.0 / gathered,
+                      &percent),
         normal);
     mmdb::ReadRecord(old_index, source, &record);
     title.assign(TitleView(record));

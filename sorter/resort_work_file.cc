@@ -9,6 +9,7 @@
 #include "shell/picture.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
+#include "sorter/progress_figures.h"
 #include "sorter/title_view.h"
 #include "sorter/upper_case.h"
 
@@ -78,15 +79,17 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   mmdb::RecipeIndexRecord record;
   std::string filtered;
   std::string line;
+  std::string counter;
+  PercentFigure percent;
   const auto normal = shell::ColorPair::kNormal;
   for (int32_t r = 2; r <= count; ++r) {
     mmdb::ReadRecord(index, r, &record);
     FilterTitle(TitleView(record), options, &filtered);
     ++gathered;
-    shell::PrintAt(11, 45, shell::FormatPicture("#,###,###", gathered), normal);
+    FormatCount("#,###,###", gathered, &counter);
+    shell::PrintAt(11, 45, counter, normal);
     shell::PrintAt(
-        12, 48,
-        shell::FormatPicture("###.##%", static_cast<double>(r) / count * 100),
+        12, 48, FormatPercent(static_cast<double>(r) / count * 100, &percent),
         normal);
     ResortWorkFileLine(filtered, r, &line);
     work.WriteLine(line);

@@ -11,6 +11,7 @@
 #include "shell/state.h"
 #include "sorter/list_work_file.h"
 #include "sorter/ordl_sections.h"
+#include "sorter/progress_figures.h"
 
 namespace sorter {
 
@@ -34,15 +35,18 @@ void WriteSortedTitlesList() {
   shell::DrawBox(9, 13, 14, 54, shell::BoxStyle::kDouble);
 
   std::string line;
+  std::string counter;
+  PercentFigure percent;
   while (!sorted.AtEnd()) {
     ++written;
-    shell::PrintAt(11, 43, shell::FormatPicture("#,###,###", written), normal);
+    FormatCount("#,###,###", written, &counter);
+    shell::PrintAt(11, 43, counter, normal);
     // A sorted file with lines the count did not see (not written by this
     // run) has no total to take a share of.
-    shell::PrintAt(12, 46,
-                   shell::FormatPicture(
-                       "###.##%", total == 0 ? 0 : written * 100.0 / total),
-                   normal);
+    shell::PrintAt(
+        12, 46,
+        FormatPercent(total == 0 ? 0 : written * 100.0 / total, &percent),
+        normal);
     sorted.ReadLine(&line);
     list.WriteLine(mmdb::EntryLine(line));
   }

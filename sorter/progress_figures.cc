@@ -1,0 +1,58 @@
+#include "sorter/progress_figures.h"
+
+#include <cmath>
+
+#include "shell/picture.h"
+
+namespace sorter {
+namespace {
+
+// Closer than this to a half hundredth, the rounding of the computed
+// product and of the exact value may differ: such a share is always
+// formatted anew.
+constexpr double kNearHalf = 1e-6;
+
+}  // namespace
+
+void FormatCount(std::string_view picture, int64_t n, std::string* text) {
+  const bool commas = picture.find(',') != std::string_view::npos;
+  char digits[32];
+  int count = 0;
+  uint64_t value = static_cast<uint64_t>(n < 0 ? -n : n);
+  int in_group = 0;
+  do {
+    if (commas && in_group == 3) {
+      digits[count++] = ',';
+      in_group = 0;
+    }
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+    ++in_group;
+  } while (value != 0);
+  if (n < 0) digits[count++] = '-';
+
+  text->clear();
+  const size_t width = picture.size();
+  if (static_cast<size_t>(count) > width) {
+    text->push_back('%');
+  } else {
+    text->append(width - count, ' ');
+  }
+  while (count > 0) text->push_back(digits[--count]);
+}
+
+const std::string& FormatPercent(double value, PercentFigure* figure) {
+  const double scaled = value * 100;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  const bool near_half = std::fabs(fraction - 0.5) < kNearHalf;
+  const int64_t hundredths =
+      static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (near_half || hundredths != figure->hundredths) {
+    figure->text = shell::FormatPicture("###.##%", value);
+    figure->hundredths = near_half ? -1 : hundredths;
+  }
+  return figure->text;
+}
+
+}  // namespace sorter

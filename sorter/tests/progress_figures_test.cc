@@ -1,0 +1,65 @@
+// The progress figures against the picture formatting they stand in for.
+#include "sorter/progress_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "shell/picture.h"
+
+namespace sorter {
+namespace {
+
+TEST(FormatCountTest, MatchesThePicture) {
+  const int64_t samples[] = {0,       1,        9,         10,      999,
+                             1000,    1234,     9999,      10000,   99999,
+                             100000,  123456,   999999,    1000000, 1234567,
+                             9999999, 10000000, 123456789, -5,      -1234};
+  std::string text = "left over";
+  for (const char* picture : {"#,###,###", "##,###", "######", "###"}) {
+    for (int64_t n : samples) {
+      FormatCount(picture, n, &text);
+      EXPECT_EQ(text, shell::FormatPicture(picture, static_cast<double>(n)))
+          << picture << " " << n;
+    }
+    for (int64_t n = 0; n <= 20000; n += 7) {
+      FormatCount(picture, n, &text);
+      ASSERT_EQ(text, shell::FormatPicture(picture, static_cast<double>(n)))
+          << picture << " " << n;
+    }
+  }
+}
+
+// Walks the shares a run shows, record after record, and compares every
+// text with a fresh formatting: a reused text that should have changed
+// shows here.
+TEST(FormatPercentTest, EveryStepMatchesThePicture) {
+  const int totals[] = {1, 3, 7, 8, 200, 634, 1601, 30000, 65537};
+  for (int total : totals) {
+    PercentFigure figure;
+    for (int done = 0; done <= total; ++done) {
+      // Both ways the runs compute a share.
+      for (double share :
+           {done * 100.0 / total, static_cast<double>(done) / total * 100}) {
+        ASSERT_EQ(FormatPercent(share, &figure),
+                  shell::FormatPicture("###.##%", share))
+            << done << " of " << total;
+      }
+    }
+  }
+}
+
+TEST(FormatPercentTest, HalfHundredthsAndJumps) {
+  PercentFigure figure;
+  const double values[] = {0,      0.125, 0.125, 0.135, 33.335, 66.665,
+                           66.675, 100,   50,    0.005, 0.015,  100.5};
+  for (double value : values) {
+    EXPECT_EQ(FormatPercent(value, &figure),
+              shell::FormatPicture("###.##%", value))
+        << value;
+  }
+}
+
+}  // namespace
+}  // namespace sorter
