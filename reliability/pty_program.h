@@ -1,0 +1,67 @@
+// A real program on a pseudo-terminal of 80 x 25: started in a directory,
+// keys written to it, its screen followed through a TerminalModel, and
+// killed with SIGKILL when a campaign says so.
+#ifndef RELIABILITY_PTY_PROGRAM_H_
+#define RELIABILITY_PTY_PROGRAM_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reliability/terminal_model.h"
+
+namespace reliability {
+
+// The key bytes a terminal sends.
+inline constexpr char kF5Key[] = "\x1b[15~";
+inline constexpr char kEnterKey[] = "\r";
+
+class PtyProgram {
+ public:
+  // Runs `command` (the program's path first) in `directory`; it is the
+  // leader of its own session, so it and any program it starts can be
+  // killed together.
+  PtyProgram(const std::vector<std::string>& command,
+             const std::string& directory);
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads output until the screen shows `text`; false when the program
+  // ended or `seconds` passed first (a guard against a hang, not a timing).
+  bool WaitFor(std::string_view text, double seconds = 20);
+  void Send(std::string_view bytes);
+  // Reads output for `seconds`, so the program never stalls on a full
+  // terminal while the caller waits to kill it.
+  void ReadFor(double seconds);
+  // SIGKILL to the program and everything it started.
+  void Kill();
+  // Waits for the end, reading output meanwhile: the exit status, 128 +
+  // the signal that ended it, or -1 when it did not end within `seconds`
+  // (it is then killed).
+  int Wait(double seconds = 60);
+  bool running();
+
+  const TerminalModel& screen() const { return screen_; }
+  // Everything the program wrote, for counts of raw bytes.
+  const std::string& output() const { return output_; }
+
+ private:
+  // Reads what is waiting, blocking up to `seconds`; false at end of file.
+  bool ReadSome(double seconds);
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  TerminalModel screen_;
+  std::string output_;
+};
+
+}  // namespace reliability
+
+#endif  // RELIABILITY_PTY_PROGRAM_H_
