@@ -5,7 +5,6 @@
 #include "catclean/category_picker.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/replace_list.h"
-#include "catclean/title_view.h"
 #include "mmdb/category_table.h"
 #include "shell/state.h"
 
@@ -232,7 +231,7 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
   }
   JoinSlots(&lines->old_line);
 
-  const std::string_view title = TitleView(record);
+  const std::string_view title = mmdb::TitleView(record);
   if (shell::OptionOn(kSearchReplace)) SearchAndReplace(title);
   WalkTable(title);
   if (shell::OptionOn(kRemoveDuplicates)) DropDuplicates();

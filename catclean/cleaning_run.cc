@@ -8,7 +8,6 @@
 #include "catclean/rbrx_sections.h"
 #include "catclean/replace_list.h"
 #include "catclean/report_lines.h"
-#include "catclean/title_view.h"
 #include "mmdb/category_table.h"
 #include "mmdb/index_backup.h"
 #include "mmdb/recipe_index.h"
@@ -18,6 +17,7 @@
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -60,6 +60,8 @@ struct RunBuffers {
   mmdb::RecipeIndexRecord record;
   CategoryLines lines;
   std::string line;
+  std::string counter;
+  shell::PercentFigure percent;
 };
 
 void CleanDatabase(const std::string& directory, int number,
@@ -85,19 +87,19 @@ void CleanDatabase(const std::string& directory, int number,
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(old_index, n, &buffers.record);
     ++counts.processed_count;
-    shell::PrintAt(11, 45,
-                   shell::FormatPicture("#,###,###", counts.processed_count),
-                   ColorPair::kNormal);
-    shell::PrintAt(12, 48,
-                   shell::FormatPicture(
-                       "###.##%", static_cast<double>(n) / record_count * 100),
-                   ColorPair::kNormal);
+    shell::FormatCount("#,###,###", counts.processed_count, &buffers.counter);
+    shell::PrintAt(11, 45, buffers.counter, ColorPair::kNormal);
+    shell::PrintAt(
+        12, 48,
+        shell::FormatPercent(static_cast<double>(n) / record_count * 100,
+                             &buffers.percent),
+        ColorPair::kNormal);
     const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
     ++counts.changed_count;
-    BuildRecipeLine(TitleView(buffers.record), mmdb::RecipeNumber(n), directory,
-                    &buffers.line);
+    BuildRecipeLine(mmdb::TitleView(buffers.record), mmdb::RecipeNumber(n),
+                    directory, &buffers.line);
     report.WriteLine(buffers.line);
     buffers.line.assign("Old Categories: ");
     buffers.line.append(buffers.lines.old_line.View());

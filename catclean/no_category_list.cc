@@ -5,7 +5,6 @@
 #include "catclean/rbrx_counts.h"
 #include "catclean/rbrx_sections.h"
 #include "catclean/report_lines.h"
-#include "catclean/title_view.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
@@ -13,6 +12,7 @@
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -47,25 +47,27 @@ void ListDatabase(const std::string& directory, int number,
   index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(index);
+  std::string counter;
+  shell::PercentFigure percent;
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(index, n, &record);
     if (mmdb::IsFlaggedForDeletion(record)) continue;
     if (HasNoCategory(record)) {
-      BuildRecipeLine(TitleView(record), mmdb::RecipeNumber(n), directory,
+      BuildRecipeLine(mmdb::TitleView(record), mmdb::RecipeNumber(n), directory,
                       &line);
       list.WriteLine(line);
       ++counts.no_category_count;
     }
     ++counts.processed_count;
-    shell::PrintAt(10, 45,
-                   shell::FormatPicture("#,###,###", counts.processed_count),
-                   ColorPair::kNormal);
+    shell::FormatCount("#,###,###", counts.processed_count, &counter);
+    shell::PrintAt(10, 45, counter, ColorPair::kNormal);
     // One record behind the cleaning run's figure, as the list has always
     // shown it: the last recipe shows less than 100%.
-    shell::PrintAt(11, 48,
-                   shell::FormatPicture("###.##%", static_cast<double>(n - 1) /
-                                                       record_count * 100),
-                   ColorPair::kNormal);
+    shell::PrintAt(
+        11, 48,
+        shell::FormatPercent(static_cast<double>(n - 1) / record_count * 100,
+                             &percent),
+        ColorPair::kNormal);
   }
   index.Close();
 }

@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 
 namespace dupfind {
@@ -71,28 +72,32 @@ double Percent(int32_t part, int32_t whole) {
   return whole == 0 ? 0 : part * 100.0 / whole;
 }
 
+// The figures of the pass screen, kept between refreshes so that a refresh
+// per line formats nothing it need not.
+struct PassFigures {
+  std::string count;
+  shell::PercentFigure read;
+  shell::PercentFigure found;
+};
+
 // Row 12 shows the line just compared, which has become the head by now;
 // before the first comparison there is none.
-void RefreshPassScreen(std::string_view head) {
+void RefreshPassScreen(std::string_view head, PassFigures& figures) {
   const TwnlCounts& counts = Counts();
   ShowTitle(10, head);
   if (counts.titles_read > 1) ShowTitle(12, head);
   const auto normal = shell::ColorPair::kNormal;
-  shell::PrintAt(16, 42, shell::FormatPicture("#,###,###", counts.titles_read),
-                 normal);
-  shell::PrintAt(
-      17, 42,
-      shell::FormatPicture("   ###.##%",
-                           Percent(counts.titles_read, counts.titles_gathered)),
-      normal);
-  shell::PrintAt(19, 42,
-                 shell::FormatPicture("#,###,###", counts.duplicates_found),
-                 normal);
-  shell::PrintAt(
-      20, 42,
-      shell::FormatPicture("   ###.##%", Percent(counts.duplicates_found,
-                                                 counts.titles_gathered)),
-      normal);
+  shell::FormatCount("#,###,###", counts.titles_read, &figures.count);
+  shell::PrintAt(16, 42, figures.count, normal);
+  shell::PrintAt(17, 42, "   ", normal);
+  platform::Print(shell::FormatPercent(
+      Percent(counts.titles_read, counts.titles_gathered), &figures.read));
+  shell::FormatCount("#,###,###", counts.duplicates_found, &figures.count);
+  shell::PrintAt(19, 42, figures.count, normal);
+  shell::PrintAt(20, 42, "   ", normal);
+  platform::Print(shell::FormatPercent(
+      Percent(counts.duplicates_found, counts.titles_gathered),
+      &figures.found));
 }
 
 // Reads the next line into *line and counts it; false at the end.
@@ -123,18 +128,22 @@ void FindDuplicates() {
   // The two lines the pass holds; swapping them keeps both buffers.
   std::string head;
   std::string next;
+  std::string entry;
+  PassFigures figures;
   // An empty work file has no first line: the report then states 0.
   const bool has_lines = ReadNext(sorted, &head);
   DrawPassScreen();
   while (has_lines && !sorted.AtEnd()) {
-    RefreshPassScreen(head);
+    RefreshPassScreen(head, figures);
     ReadNext(sorted, &next);
     if (IsPotentialDuplicate(head, next)) {
-      report.WriteLine(mmdb::EntryLine(head));
+      mmdb::BuildEntryLine(head, &entry);
+      report.WriteLine(entry);
       // Every further line is compared with the group's first line, so a
       // chain A-B-C where only B meets C ends after B.
       do {
-        report.WriteLine(mmdb::EntryLine(next));
+        mmdb::BuildEntryLine(next, &entry);
+        report.WriteLine(entry);
         ++counts.duplicates_found;
       } while (ReadNext(sorted, &next) && IsPotentialDuplicate(head, next));
       report.WriteLine(" ");

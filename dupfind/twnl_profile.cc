@@ -13,7 +13,8 @@ constexpr std::string_view kUsage =
     "compares them in a normalised form and reports groups of potential\n"
     "duplicate recipes; it can also write the sorted list of all titles.\n"
     "\n"
-    "Files in the current directory: TWNL.PRM (settings), colors.mmf (colours,\n"
+    "Files in the current directory: TWNL.PRM (settings), colors.mmf "
+    "(colours,\n"
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is only read; Twinlo never\n"
     "changes a database.\n"
@@ -44,8 +45,10 @@ const shell::ProgramProfile& TwnlProfile() {
       .header_blanks = 13,
       .description =
           {
-              "      Twinlo will examine and compare several MM databases for Recipes",
-              "      appearing to be duplicates based on the operators selected criteria.",
+              "      Twinlo will examine and compare several MM databases for "
+              "Recipes",
+              "      appearing to be duplicates based on the operators "
+              "selected criteria.",
           },
       .output_probe_file = "DUPES.TXT",
       .output_note = "   [DUPES.TXT/TITLES.TXT in current directory]",
@@ -54,9 +57,12 @@ const shell::ProgramProfile& TwnlProfile() {
       .error_mark_end_column = 73,
       .path_help =
           {
-              "Before Twinlo can look for duplicate recipes you need to specify what your",
-              "recipe database(s) and Twinlo output paths are. Do not include a file name",
-              "as Twinlo already knows them. An example of some valid path names:",
+              "Before Twinlo can look for duplicate recipes you need to "
+              "specify what your",
+              "recipe database(s) and Twinlo output paths are. Do not include "
+              "a file name",
+              "as Twinlo already knows them. An example of some valid path "
+              "names:",
           },
       .legend_blanks = 2,
       .fields = TwnlFields(),

@@ -4,6 +4,7 @@
 #ifndef MMDB_RECIPE_RECORD_H_
 #define MMDB_RECIPE_RECORD_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ struct RecipeIndexRecord {
 
 // The first L title characters, L the length byte (all 60 when above 60).
 std::string TitleText(const RecipeIndexRecord& record);
+// The same characters as a view on the record's own bytes, so that walking
+// a database costs no allocation per recipe.
+inline std::string_view TitleView(const RecipeIndexRecord& record) {
+  const int length =
+      std::min<int>(static_cast<unsigned char>(record.bytes[0]), kTitleWidth);
+  return std::string_view(record.bytes + 1, length);
+}
 // Stores the text cut or padded to 60; the length byte becomes the length
 // without trailing spaces.
 void SetTitleText(RecipeIndexRecord& record, std::string_view text);

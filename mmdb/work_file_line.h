@@ -13,12 +13,17 @@ namespace mmdb {
 // room for the comma and are written without it in the same six columns.
 std::string FormatRecipeNumber(long number);
 
-// key and title are cut or padded to 60 columns.
+// key and title are cut or padded to 60 columns. The Build forms fill a
+// buffer the caller keeps, for the loops over every recipe.
+void BuildWorkFileLine(std::string_view key, std::string_view title,
+                       long recipe_number, std::string_view directory,
+                       std::string* line);
 std::string WorkFileLine(std::string_view key, std::string_view title,
                          long recipe_number, std::string_view directory);
 
 // The report line of a work-file line: its title (columns 61-120), a space,
 // columns 121-127, then the directory from column 131.
+void BuildEntryLine(std::string_view work_line, std::string* line);
 std::string EntryLine(std::string_view work_line);
 
 // The heading line of the lists: first + spaces to column 61, second from

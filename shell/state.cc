@@ -24,6 +24,12 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+void UpperCaseInPlace(std::string* text) {
+  for (char& c : *text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+}
+
 bool OptionOn(int k) { return the_state->parameter_set[k] == "Y"; }
 
 }  // namespace shell

@@ -10,11 +10,10 @@
 #include "platform/failure.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
-#include "sorter/progress_figures.h"
 #include "sorter/resort_work_file.h"
-#include "sorter/title_view.h"
 
 namespace sorter {
 namespace {
@@ -54,7 +53,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   std::string line;
   std::string title;
   std::string number;
-  PercentFigure percent;
+  shell::PercentFigure percent;
   for (int32_t target = 2; !sorted.AtEnd(); ++target) {
     if (!sorted.ReadLine(&line)) return false;
     const int32_t source = SourceRecordNumber(line);
@@ -62,17 +61,17 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
       platform::ReportFailure(platform::kErrBadRecordNumber);
       return false;
     }
-    FormatCount("##,###", source - 1, &number);
+    shell::FormatCount("##,###", source - 1, &number);
     shell::PrintAt(10, 29, number, normal);
-    FormatCount("##,###", target - 1, &number);
+    shell::FormatCount("##,###", target - 1, &number);
     shell::PrintAt(11, 29, number, normal);
     shell::PrintAt(
         12, 29,
-        FormatPercent(gathered == 0 ? 0 : (target - 1) * 100.0 / gathered,
-                      &percent),
+        shell::FormatPercent(
+            gathered == 0 ? 0 : (target - 1) * 100.0 / gathered, &percent),
         normal);
     mmdb::ReadRecord(old_index, source, &record);
-    title.assign(TitleView(record));
+    title.assign(mmdb::TitleView(record));
     title.resize(kTitleColumns, ' ');
     shell::PrintAt(16, 10, title, normal);
     NewTitle(line, &title);

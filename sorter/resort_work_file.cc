@@ -3,15 +3,14 @@
 #include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
+#include "mmdb/title_gathering.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
-#include "sorter/progress_figures.h"
-#include "sorter/title_view.h"
-#include "sorter/upper_case.h"
 
 namespace sorter {
 namespace {
@@ -22,13 +21,6 @@ void AppendPadded(std::string_view text, std::string* line) {
   const size_t start = line->size();
   line->append(text.substr(0, kTitleColumns));
   line->resize(start + kTitleColumns, ' ');
-}
-
-void ShowGatheringScreen(const std::string& directory, int number) {
-  platform::Locate(6, 1);
-  platform::PrintLine(shell::FormatPicture(
-      "Building work file from Database File ##:", number));
-  platform::Print("     " + directory + "INDEX.MME...               ");
 }
 
 void DrawGatheringBox() {
@@ -44,7 +36,7 @@ void ResortWorkFileLine(std::string_view filtered_title, int32_t record_number,
                         std::string* line) {
   line->clear();
   AppendPadded(filtered_title, line);
-  UpperCaseInPlace(line);
+  shell::UpperCaseInPlace(line);
   AppendPadded(filtered_title, line);
   line->push_back(' ');
   // Decimal digits without separators: the re-sort reads the number back
@@ -69,7 +61,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   work.Close();
   int32_t gathered = 0;
 
-  ShowGatheringScreen(directory, number);
+  mmdb::AnnounceDatabase(directory, number);
   platform::DosFile index;
   index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
   work.Open(mmdb::kWorkFile, platform::OpenMode::kAppend);
@@ -80,16 +72,17 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   std::string filtered;
   std::string line;
   std::string counter;
-  PercentFigure percent;
+  shell::PercentFigure percent;
   const auto normal = shell::ColorPair::kNormal;
   for (int32_t r = 2; r <= count; ++r) {
     mmdb::ReadRecord(index, r, &record);
-    FilterTitle(TitleView(record), options, &filtered);
+    FilterTitle(mmdb::TitleView(record), options, &filtered);
     ++gathered;
-    FormatCount("#,###,###", gathered, &counter);
+    shell::FormatCount("#,###,###", gathered, &counter);
     shell::PrintAt(11, 45, counter, normal);
     shell::PrintAt(
-        12, 48, FormatPercent(static_cast<double>(r) / count * 100, &percent),
+        12, 48,
+        shell::FormatPercent(static_cast<double>(r) / count * 100, &percent),
         normal);
     ResortWorkFileLine(filtered, r, &line);
     work.WriteLine(line);

@@ -1,10 +1,10 @@
-#include "sorter/progress_figures.h"
+#include "shell/progress_figures.h"
 
 #include <cmath>
 
 #include "shell/picture.h"
 
-namespace sorter {
+namespace shell {
 namespace {
 
 // Closer than this to a half hundredth, the rounding of the computed
@@ -49,10 +49,10 @@ const std::string& FormatPercent(double value, PercentFigure* figure) {
   const int64_t hundredths =
       static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   if (near_half || hundredths != figure->hundredths) {
-    figure->text = shell::FormatPicture("###.##%", value);
+    figure->text = FormatPicture("###.##%", value);
     figure->hundredths = near_half ? -1 : hundredths;
   }
   return figure->text;
 }
 
-}  // namespace sorter
+}  // namespace shell

@@ -1,5 +1,5 @@
 // The progress figures against the picture formatting they stand in for.
-#include "sorter/progress_figures.h"
+#include "shell/progress_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "shell/picture.h"
 
-namespace sorter {
+namespace shell {
 namespace {
 
 TEST(FormatCountTest, MatchesThePicture) {
@@ -20,12 +20,12 @@ TEST(FormatCountTest, MatchesThePicture) {
   for (const char* picture : {"#,###,###", "##,###", "######", "###"}) {
     for (int64_t n : samples) {
       FormatCount(picture, n, &text);
-      EXPECT_EQ(text, shell::FormatPicture(picture, static_cast<double>(n)))
+      EXPECT_EQ(text, FormatPicture(picture, static_cast<double>(n)))
           << picture << " " << n;
     }
     for (int64_t n = 0; n <= 20000; n += 7) {
       FormatCount(picture, n, &text);
-      ASSERT_EQ(text, shell::FormatPicture(picture, static_cast<double>(n)))
+      ASSERT_EQ(text, FormatPicture(picture, static_cast<double>(n)))
           << picture << " " << n;
     }
   }
@@ -43,7 +43,7 @@ TEST(FormatPercentTest, EveryStepMatchesThePicture) {
       for (double share :
            {done * 100.0 / total, static_cast<double>(done) / total * 100}) {
         ASSERT_EQ(FormatPercent(share, &figure),
-                  shell::FormatPicture("###.##%", share))
+                  FormatPicture("###.##%", share))
             << done << " of " << total;
       }
     }
@@ -55,11 +55,10 @@ TEST(FormatPercentTest, HalfHundredthsAndJumps) {
   const double values[] = {0,      0.125, 0.125, 0.135, 33.335, 66.665,
                            66.675, 100,   50,    0.005, 0.015,  100.5};
   for (double value : values) {
-    EXPECT_EQ(FormatPercent(value, &figure),
-              shell::FormatPicture("###.##%", value))
+    EXPECT_EQ(FormatPercent(value, &figure), FormatPicture("###.##%", value))
         << value;
   }
 }
 
 }  // namespace
-}  // namespace sorter
+}  // namespace shell

@@ -1,15 +1,15 @@
 // The figures the progress screens show once per record, made without a
 // trip through printf each time: on a large database that formatting, not
 // the records or the sort, would otherwise bound the run. The texts are
-// exactly those of shell::FormatPicture.
-#ifndef SORTER_PROGRESS_FIGURES_H_
-#define SORTER_PROGRESS_FIGURES_H_
+// exactly those of FormatPicture.
+#ifndef SHELL_PROGRESS_FIGURES_H_
+#define SHELL_PROGRESS_FIGURES_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace sorter {
+namespace shell {
 
 // A whole number through a picture of "#" and "," only ("#,###,###",
 // "##,###"), into *text.
@@ -23,6 +23,6 @@ struct PercentFigure {
 };
 const std::string& FormatPercent(double value, PercentFigure* figure);
 
-}  // namespace sorter
+}  // namespace shell
 
-#endif  // SORTER_PROGRESS_FIGURES_H_
+#endif  // SHELL_PROGRESS_FIGURES_H_

@@ -1,0 +1,88 @@
+#include "mmdb/title_gathering.h"
+
+#include "mmdb/outside_sort.h"
+#include "mmdb/recipe_index.h"
+#include "mmdb/recipe_record.h"
+#include "mmdb/work_file_line.h"
+#include "platform/dos_file.h"
+#include "platform/screen.h"
+#include "shell/database_selection.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/progress_figures.h"
+
+namespace mmdb {
+namespace {
+
+// With more than one database listed the percentage is labelled as the
+// current database's own, since the count runs on across databases.
+void DrawGatheringBox() {
+  const auto normal = shell::ColorPair::kNormal;
+  shell::PrintAt(11, 15, "Titles gathered to process:              ", normal);
+  if (shell::SecondEntryBeforeA()) {
+    shell::PrintAt(12, 41, ":", normal);
+  } else {
+    shell::PrintAt(12, 15, "(% for this database only):              ", normal);
+  }
+  shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
+}
+
+// Appends the lines of one database; `gathered` counts over all of them.
+void GatherDatabase(const std::string& directory, int number,
+                    TitleKeyFunction key_of, bool include_flagged,
+                    int32_t* gathered) {
+  AnnounceDatabase(directory, number);
+  platform::DosFile index;
+  platform::DosFile work;
+  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  work.Open(kWorkFile, platform::OpenMode::kAppend);
+  DrawGatheringBox();
+
+  const int32_t count = RecordCount(index);
+  RecipeIndexRecord record;
+  std::string key;
+  std::string line;
+  std::string counter;
+  shell::PercentFigure percent;
+  const auto normal = shell::ColorPair::kNormal;
+  for (int32_t n = 2; n <= count; ++n) {
+    ReadRecord(index, n, &record);
+    if (IsFlaggedForDeletion(record) && !include_flagged) continue;
+    ++*gathered;
+    shell::FormatCount("#,###,###", *gathered, &counter);
+    shell::PrintAt(11, 45, counter, normal);
+    shell::PrintAt(
+        12, 48,
+        shell::FormatPercent(static_cast<double>(n) / count * 100, &percent),
+        normal);
+    const std::string_view title = TitleView(record);
+    key_of(title, &key);
+    BuildWorkFileLine(key, title, RecipeNumber(n), directory, &line);
+    work.WriteLine(line);
+  }
+  work.Close();
+  index.Close();
+}
+
+}  // namespace
+
+void AnnounceDatabase(const std::string& directory, int number) {
+  platform::Locate(6, 1);
+  platform::PrintLine(shell::FormatPicture(
+      "Building work file from Database File ##:", number));
+  platform::Print("     " + directory + "INDEX.MME...               ");
+}
+
+int32_t GatherTitles(TitleKeyFunction key_of, bool include_flagged) {
+  shell::PlainHeader();
+  platform::DosFile work;
+  work.Open(kWorkFile, platform::OpenMode::kOutput);
+  work.Close();
+  int32_t gathered = 0;
+  shell::ForEachDatabase([&](const std::string& directory, int number) {
+    GatherDatabase(directory, number, key_of, include_flagged, &gathered);
+  });
+  return gathered;
+}
+
+}  // namespace mmdb

@@ -1,0 +1,50 @@
+#include "mmdb/titles_list.h"
+
+#include <string>
+
+#include "mmdb/outside_sort.h"
+#include "mmdb/work_file_line.h"
+#include "shell/furniture.h"
+#include "shell/progress_figures.h"
+#include "shell/state.h"
+
+namespace mmdb {
+
+void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
+  int32_t written = 0;
+  shell::PlainHeader();
+  platform::DosFile sorted;
+  platform::DosFile list;
+  sorted.Open(kSortedWorkFile, platform::OpenMode::kInput);
+  list.Open(shell::State().output_path + "TITLES.TXT",
+            platform::OpenMode::kOutput);
+  write_head(list);
+
+  const auto normal = shell::ColorPair::kNormal;
+  shell::PrintAt(11, 15, "Saving sorted titles list: ", normal);
+  shell::PrintAt(12, 40, ":", normal);
+  shell::DrawBox(9, 13, 14, 54, shell::BoxStyle::kDouble);
+
+  std::string line;
+  std::string entry;
+  std::string counter;
+  shell::PercentFigure percent;
+  while (!sorted.AtEnd()) {
+    ++written;
+    shell::FormatCount("#,###,###", written, &counter);
+    shell::PrintAt(11, 43, counter, normal);
+    // A sorted file with lines the count did not see has no total to take
+    // a share of.
+    shell::PrintAt(12, 46,
+                   shell::FormatPercent(
+                       total == 0 ? 0 : written * 100.0 / total, &percent),
+                   normal);
+    sorted.ReadLine(&line);
+    BuildEntryLine(line, &entry);
+    list.WriteLine(entry);
+  }
+  list.Close();
+  sorted.Close();
+}
+
+}  // namespace mmdb
