@@ -2,24 +2,13 @@
 
 #include <string_view>
 
+#include "mmdb/titles_list.h"
+
 namespace dupfind {
 namespace {
 
 // Help pages: "\x01" switches the highlight on and off, "\x02" stands for
 // the OutputPath.
-constexpr std::string_view kSortedListHelp[] = {
-    "   This option determines whether or not a sorted list of your recipe",
-    "   titles will be saved to disk. If Y is specified,then a report will",
-    "   be saved in "
-    "\x01"
-    "\x02"
-    "TITLES.TXT"
-    "\x01"
-    ".",
-    "",
-    "   Set this to N if you do not want to retain a sorted list of recipe "
-    "titles.",
-};
 
 constexpr std::string_view kDuplicatesHelp[] = {
     "   This option enables or disables the duplicate checking routine. If "
@@ -92,8 +81,9 @@ constexpr std::string_view kFlaggedHelp[] = {
 constexpr shell::FieldSpec kFields[6] = {
     // The help title is two columns longer than the label up to its "<".
     {10, 58, 8, "Generate and keep a \x01sorted list\x01 of recipes ?   : < >",
-     "Generate and keep a sorted list of recipes ?     : <", kSortedListHelp,
-     shell::LineCount(kSortedListHelp), "N", "N", 0},
+     "Generate and keep a sorted list of recipes ?     : <",
+     mmdb::kSortedListHelp, shell::LineCount(mmdb::kSortedListHelp), "N", "N",
+     0},
     {11, 58, 8,
      "Check for \x01"
      "duplicates\x01 ?                         : < >",

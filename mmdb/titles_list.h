@@ -4,10 +4,28 @@
 #define MMDB_TITLES_LIST_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/dos_file.h"
 
 namespace mmdb {
+
+// The help page of the option that keeps the list, the same in both
+// programs that write one: "\x01" switches the highlight, "\x02" stands for
+// the OutputPath.
+inline constexpr std::string_view kSortedListHelp[] = {
+    "   This option determines whether or not a sorted list of your recipe",
+    "   titles will be saved to disk. If Y is specified,then a report will",
+    "   be saved in "
+    "\x01"
+    "\x02"
+    "TITLES.TXT"
+    "\x01"
+    ".",
+    "",
+    "   Set this to N if you do not want to retain a sorted list of recipe "
+    "titles.",
+};
 
 using ListHeadWriter = void (*)(platform::DosFile& list);
 

@@ -2,25 +2,14 @@
 
 #include <string_view>
 
+#include "mmdb/titles_list.h"
+
 namespace sorter {
 namespace {
 
 // Help pages: "\x01" switches the highlight on and off, "\x02" stands for
 // the OutputPath. The texts stand as the users know them, also where they
 // say more than the program does (INDEX.BAK, a lower-case "and").
-constexpr std::string_view kSortedListHelp[] = {
-    "   This option determines whether or not a sorted list of your recipe",
-    "   titles will be saved to disk. If Y is specified,then a report will",
-    "   be saved in "
-    "\x01"
-    "\x02"
-    "TITLES.TXT"
-    "\x01"
-    ".",
-    "",
-    "   Set this to N if you do not want to retain a sorted list of recipe "
-    "titles.",
-};
 
 constexpr std::string_view kSortHelp[] = {
     "   This option determines whether or not your datbases will be "
@@ -112,8 +101,9 @@ constexpr std::string_view kFilterHelp[] = {
 
 constexpr shell::FieldSpec kFields[7] = {
     {9, 58, 8, "Generate and keep a \x01sorted list\x01 of recipes ?   : < >",
-     "Generate and keep a sorted list of recipes ?   : <", kSortedListHelp,
-     shell::LineCount(kSortedListHelp), "N", "N", 0},
+     "Generate and keep a sorted list of recipes ?   : <",
+     mmdb::kSortedListHelp, shell::LineCount(mmdb::kSortedListHelp), "N", "N",
+     0},
     {10, 58, 8, "\x01Sort\x01 your recipe database(s) ?                 : < >",
      "Sort your recipe database(s) ?                 : <", kSortHelp,
      shell::LineCount(kSortHelp), "Y", "Y", 0},
