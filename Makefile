@@ -3,15 +3,21 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test demo demo-ordl demo-twnl clean
+.PHONY: all deps configure programs build test demo demo-ordl demo-twnl clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+# The programs alone, for the demos.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target RBRX ORDL TWNL QSORT mmgen
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -27,13 +33,13 @@ define run_demo
 	cd $(BUILD)/demo && ../bin/$(1)
 endef
 
-demo: build
+demo: programs
 	$(call run_demo,RBRX)
 
-demo-ordl: build
+demo-ordl: programs
 	$(call run_demo,ORDL)
 
-demo-twnl: build
+demo-twnl: programs
 	$(call run_demo,TWNL)
 
 clean:
