@@ -99,9 +99,13 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   // A leftover of an interrupted run must not trail behind the records of
   // this one.
   if (!new_index.Truncate()) return;
-  RecipeIndexRecord header;
-  ReadRecord(old_index, 1, &header);
-  WriteRecord(new_index, 1, header);
+  // A file shorter than one record has no record 1 to carry over, and the
+  // new index must not gain one.
+  if (RecordCount(old_index) >= 1) {
+    RecipeIndexRecord header;
+    ReadRecord(old_index, 1, &header);
+    WriteRecord(new_index, 1, header);
+  }
   if (IsSorter(backup_code)) {
     shell::PrintAt(
         5, 10, "A backup will be saved as " + directory + chosen_name + " ...",
