@@ -1,0 +1,7 @@
+// libFuzzer: CATFILE.MME through RBRX.
+#include "reliability/bad_input_cases.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reliability::FuzzOne(reliability::CategoryFileCase, data, size);
+  return 0;
+}
