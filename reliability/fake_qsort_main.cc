@@ -9,6 +9,7 @@
 //   silent         exit 0, no output file
 //   drop           the sorted lines but the last, exit 0 (a sort that lies)
 //   copy:PATH      the bytes of PATH as the output, exit 0
+//   first-only     the real QSORT the first time in a folder, then fail
 #include <signal.h>
 #include <unistd.h>
 
@@ -63,7 +64,18 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const char* mode_text = std::getenv("MM_FAKE_QSORT");
   const std::string mode = mode_text ? mode_text : "pass";
-  if (mode == "pass") {
+  if (mode == "first-only") {
+    // The calls are counted in the current folder, where the program runs.
+    std::ifstream calls_in("QSORT.CALLS");
+    int calls = 0;
+    calls_in >> calls;
+    std::ofstream("QSORT.CALLS", std::ios::trunc) << calls + 1;
+    if (calls > 0) {
+      std::fputs("QSORT: the disk is not ready\n", stderr);
+      return 1;
+    }
+  }
+  if (mode == "pass" || mode == "first-only") {
     execv(MM_REAL_QSORT, argv);
     std::perror("QSORT");
     return 127;

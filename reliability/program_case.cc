@@ -104,6 +104,10 @@ CaseRun RunCase(Program program, const CaseKeys& keys) {
   if (report != std::string::npos) {
     result.outcome = Outcome::kErrorReport;
     result.error_code = std::atoi(result.screen.c_str() + report + 22);
+    const size_t section = result.screen.find("in section: ", report);
+    if (section != std::string::npos) {
+      result.section = std::atoi(result.screen.c_str() + section + 12);
+    }
   } else if (IsOrderlyStop(result.screen)) {
     result.outcome = Outcome::kStopped;
   } else if (result.screen.find("has been active for") != std::string::npos) {

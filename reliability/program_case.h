@@ -38,6 +38,7 @@ const char* OutcomeName(Outcome outcome);
 struct CaseRun {
   Outcome outcome = Outcome::kStuck;
   int error_code = 0;  // of the error report
+  int section = 0;     // of the error report
   std::string screen;  // the last screen, 25 lines
 };
 
