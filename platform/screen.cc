@@ -58,15 +58,34 @@ void SetColor(int fg, int bg) {
 
 void Print(std::string_view text) {
   Screen& s = the_screen;
-  for (char ch : text) {
+  // The programs print their progress several times per record, mostly
+  // the same texts again: the cells are written a row piece at a time with
+  // the colours held in locals, and a print that changes no cell is no
+  // change for the mirror.
+  const uint8_t fg = s.fg, bg = s.bg;
+  bool changed = false;
+  size_t i = 0;
+  while (i < text.size()) {
     // The wrap is deferred until a character needs the cell, so that
     // writing the very last cell of the screen does not scroll it.
-    if (s.column > kColumns) NextRow(s);
-    s.cells[s.row - 1][s.column - 1] =
-        Cell{static_cast<uint8_t>(ch), s.fg, s.bg};
-    ++s.column;
+    if (s.column > kColumns) {
+      NextRow(s);
+      changed = true;  // the cursor moved to a new row, maybe scrolling
+    }
+    Cell* out = &s.cells[s.row - 1][s.column - 1];
+    const size_t n = std::min(static_cast<size_t>(kColumns - s.column + 1),
+                              text.size() - i);
+    for (size_t k = 0; k < n; ++k) {
+      const Cell cell{static_cast<uint8_t>(text[i + k]), fg, bg};
+      if (!(out[k] == cell)) {
+        out[k] = cell;
+        changed = true;
+      }
+    }
+    s.column += static_cast<int>(n);
+    i += n;
   }
-  Changed();
+  if (changed) Changed();
 }
 
 void PrintLine(std::string_view text) {

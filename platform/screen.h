@@ -36,7 +36,9 @@ Screen& TheScreen();
 // DOS print semantics. Printing writes at the cursor in the current colours
 // and moves the cursor on; a character that would go past column 80 wraps to
 // the next row first, and a wrap or line end below row 25 scrolls the screen
-// up. Writing the last cell of row 25 never scrolls by itself.
+// up. Writing the last cell of row 25 never scrolls by itself. A print that
+// leaves every cell as it was (the same text again) is no change: the
+// version stays and the change hook is not called.
 void ClearScreen();  // blanks in the current background, cursor to 1,1
 void Locate(int row, int column);
 void SetColor(int fg, int bg);

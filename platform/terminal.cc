@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,6 +61,17 @@ double Now() {
   using std::chrono::steady_clock;
   return std::chrono::duration<double>(steady_clock::now().time_since_epoch())
       .count();
+}
+
+// The clock of the paint interval. A long run changes the screen several
+// times per record, and every change asks whether a paint is due; the
+// coarse clock answers that from memory (a few ns, where the precise one
+// reads the hardware clock), and its few milliseconds of resolution do not
+// matter against the 30 ms between paints.
+double PaintClock() {
+  timespec now;
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return Now();
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
 // Async-signal-safe. Returns the number of bytes written.
@@ -223,7 +235,7 @@ void TerminalPaint(bool force) {
   MirrorState& state = State();
   TakeResize(state);
   if (!NeedsPaint(state)) return;
-  const double now = Now();
+  const double now = PaintClock();
   if (!force && state.last_paint >= 0 &&
       now - state.last_paint < kPaintInterval) {
     return;
