@@ -14,6 +14,22 @@ std::string InsertCommas(const std::string& digits) {
   return s;
 }
 
+// The digits of `magnitude` rounded to `decimals` places. A value that lies
+// exactly halfway goes up, the way a figure is rounded by hand: printf
+// would send it to the even digit and show a share of 0.125 as 0.12.
+std::string RoundedDigits(double magnitude, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = magnitude * scale;
+  // The product is exact when fma finds nothing left over; only then is a
+  // fraction of one half a true half and not the rounding of the product.
+  const bool exact = std::fma(magnitude, scale, -scaled) == 0;
+  const double whole = std::floor(scaled);
+  if (exact && scaled - whole == 0.5) magnitude = (whole + 1) / scale;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
+  return buffer;
+}
+
 }  // namespace
 
 std::string FormatWithCommas(long long n) {
@@ -47,9 +63,7 @@ std::string FormatPicture(std::string_view picture, double value) {
   int width = static_cast<int>(end - start);
   if (decimals < 0) decimals = 0;
 
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-  std::string number = buffer;
+  std::string number = RoundedDigits(std::fabs(value), decimals);
   if (commas) {
     size_t point = number.find('.');
     std::string whole = number.substr(0, point);

@@ -28,6 +28,13 @@ TEST(FormatPictureTest, PrintsThroughThePicture) {
       {" ## seconds", 42, " 42 seconds"},
       {" ## seconds", 0, "  0 seconds"},
       {" ## hours,", 123, " %123 hours,"},
+      // Exact halves go up, whichever digit comes before them.
+      {"###.##%", 0.125, "  0.13%"},
+      {"###.##%", 0.625, "  0.63%"},
+      {"###.##%", 0.875, "  0.88%"},
+      {"##.## %)", 3.125, " 3.13 %)"},
+      {"##.## %)", 99.995, "%100.00 %)"},
+      {" ## seconds", 2.5, "  3 seconds"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatPicture(c.picture, c.value), c.expected)
