@@ -31,7 +31,7 @@ TmpfsMount::~TmpfsMount() {
   if (ok()) umount2(path_.c_str(), MNT_DETACH);
 }
 
-long FillUp(const std::string& folder) {
+long FillUp(const std::string& folder, long room) {
   const std::string path = folder + "/FILLER";
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return 0;
@@ -44,6 +44,9 @@ long FillUp(const std::string& folder) {
     } else {
       size /= 2;  // the last free bytes of a block
     }
+  }
+  if (room > 0 && ftruncate(fd, written > room ? written - room : 0) == 0) {
+    written = written > room ? written - room : 0;
   }
   close(fd);
   return written;

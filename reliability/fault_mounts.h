@@ -25,8 +25,8 @@ class TmpfsMount {
 };
 
 // Writes a filler file into `folder` until its file system refuses another
-// byte. Returns the bytes written.
-long FillUp(const std::string& folder);
+// byte, then gives `room` bytes back. Returns the bytes the filler holds.
+long FillUp(const std::string& folder, long room = 0);
 
 // `path` bound onto itself read-only while the object lives: the folder
 // stays, its files stay readable, nothing in it can be made or renamed.

@@ -18,6 +18,9 @@ namespace reliability {
 namespace {
 
 constexpr long kSmallDisk = 2 * 1024 * 1024;
+// Two pages of the tmpfs: the parameter file fits, a work file of 300
+// titles does not.
+constexpr long kSaveRoom = 8192;
 
 struct ProgramSection {
   Program program;
@@ -108,7 +111,8 @@ TEST_P(WorkFilesOnFullDiskTest, EndsInTheReportWithTheDatabasesUntouched) {
   std::filesystem::current_path("FULL");
   WriteParameterFile(c.program, ParameterText(Options(c.program), ".\\",
                                               {"D:\\DB1\\", "D:\\DB2\\"}));
-  ASSERT_GT(FillUp("."), 0);
+  // Room for saving the settings, none for the work file.
+  ASSERT_GT(FillUp(".", kSaveRoom), 0);
   const CaseRun run = RunCase(c.program);
   std::filesystem::current_path(scratch_.path());
   unsetenv("DOSDRIVE_D");
