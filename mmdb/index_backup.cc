@@ -63,9 +63,12 @@ std::string PrepareIndexBackup(const std::string& directory,
 
   // Highest first, so each rename goes to a name just freed; a rename that
   // fails leaves that backup where it was.
+  int rotation_failure = 0;
   for (int k = free_slot; k >= 1; --k) {
-    platform::RenameNoReplace(directory + SlotName(backup_code, k - 1),
-                              directory + SlotName(backup_code, k));
+    int code =
+        platform::RenameNoReplace(directory + SlotName(backup_code, k - 1),
+                                  directory + SlotName(backup_code, k));
+    if (rotation_failure == 0) rotation_failure = code;
     if (IsSorter(backup_code)) PrintRow(7, "");
   }
 
@@ -80,7 +83,11 @@ std::string PrepareIndexBackup(const std::string& directory,
   }
   // When the rotation could not free slot 0 this fails, and the run ends
   // here rather than writing a new index that could not be put in place.
-  ReportIfFailed(platform::CreateEmptyFile(directory + chosen_name));
+  // The report names what kept the rotation back (a folder that may not be
+  // written, say), not the backup that is still in slot 0 because of it.
+  if (int code = platform::CreateEmptyFile(directory + chosen_name)) {
+    platform::ReportFailure(rotation_failure != 0 ? rotation_failure : code);
+  }
   return chosen_name;
 }
 
