@@ -1,8 +1,12 @@
 #include "shell/parameter_file.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "platform/atomic_replace.h"
 #include "platform/dos_file.h"
+#include "platform/failure.h"
 #include "platform/screen.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
@@ -87,11 +91,60 @@ void WriteDefaultParameterFile() {
   file.Close();
 }
 
-void SaveParameters() {
+namespace {
+
+// The name a save writes first: the file it replaces holds the user's list
+// of databases, which a full disk half way through must not cost.
+std::string FreshFileName() {
+  std::string_view name = Profile().parameter_file;
+  return std::string(name.substr(0, name.find('.'))) + ".NEW";
+}
+
+// Removes the fresh file when the save does not get to put it in place,
+// also when a failure ends the program on the way.
+class FreshFile {
+ public:
+  explicit FreshFile(std::string name) : name_(std::move(name)) {}
+  ~FreshFile() {
+    if (!placed_) platform::RemoveFile(name_);
+  }
+  FreshFile(const FreshFile&) = delete;
+  FreshFile& operator=(const FreshFile&) = delete;
+  const std::string& name() const { return name_; }
+  void Placed() { placed_ = true; }
+
+ private:
+  std::string name_;
+  bool placed_ = false;
+};
+
+void WriteParameterFile(std::string_view name) {
   platform::DosFile file;
-  file.Open(Profile().parameter_file, platform::OpenMode::kOutput);
+  file.Open(name, platform::OpenMode::kOutput);
   WriteValues(file);
+  file.Sync();
   file.Close();
+}
+
+}  // namespace
+
+void SaveParameters() {
+  const std::string_view name = Profile().parameter_file;
+  FreshFile fresh(FreshFileName());
+  // One left by a save that was cut short is of no use.
+  platform::RemoveFile(fresh.name());
+  if (platform::CreateEmptyFile(fresh.name()) != 0) {
+    // A folder that takes no new name may still let the file be rewritten.
+    WriteParameterFile(name);
+    return;
+  }
+  WriteParameterFile(fresh.name());
+  if (int code = platform::RenameOver(fresh.name(), name)) {
+    platform::ReportFailure(code);
+    return;
+  }
+  fresh.Placed();
+  platform::SyncDirectoryOf(name);
 }
 
 void RecoverParameterFile() {

@@ -2,7 +2,9 @@
 // elapsed-time exit, the recovery of a short parameter file and the error
 // report.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <string>
 
 #include "catclean/rbrx_profile.h"
@@ -163,6 +165,49 @@ TEST(StartUpTest, AParameterFileThatCannotBeOpenedEndsInTheErrorReport) {
   EXPECT_EQ(ProgramRun::Row(7).substr(0, 50),
             "The error reported was: \"Path / File access error\"");
   EXPECT_EQ(ProgramRun::Row(10).substr(0, 24), "RBRX has been active for");
+}
+
+// Stands in for a full disk: no file may grow past `bytes` while it lives,
+// and a write beyond fails (with EFBIG) instead of ending the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_;
+  void (*saved_handler_)(int);
+};
+
+TEST(StartUpTest, ASaveThatFailsKeepsTheFileSavedBefore) {
+  ScratchDirectory dir;
+  std::string saved = Lines({"N", "Y", "N", "N", "N", "Y", "N", "N", ".\\"});
+  for (int k = 0; k < 90; ++k) {
+    saved +=
+        "X:\\" + std::string(60, static_cast<char>('A' + k % 26)) + "\\\r\n";
+  }
+  dir.Write("RBRX.PRM", saved);
+  ProgramRun run(catclean::RbrxProfile());
+  run.Key(kEsc);
+  {
+    FileSizeLimit limit(4096);  // less than the file that is saved
+    ASSERT_TRUE(run.Run());
+  }
+  EXPECT_EQ(ProgramRun::Row(5).substr(0, 45),
+            "An error has occured:  61 ,in section:  2500 ");
+  EXPECT_EQ(dir.Read("RBRX.PRM"), saved);
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"RBRX.PRM"});
 }
 
 TEST(StartUpTest, ColorsComeFromColorsMmf) {
