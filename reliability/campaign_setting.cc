@@ -33,7 +33,12 @@ int KillTarget(int ci_kills) {
       EnvNumber("MM_KILLS", static_cast<long>(ci_kills) * CampaignScale()));
 }
 
-int CaseCount(int ci_cases) { return ci_cases * CampaignScale(); }
+int CaseCount(int ci_cases) {
+  // The sanitizer build's runs are slower; half as many keeps its CI share
+  // near the plain build's.
+  const int base = SanitizerBuild() ? (ci_cases + 1) / 2 : ci_cases;
+  return base * CampaignScale();
+}
 
 uint64_t CampaignSeed() {
   const char* text = std::getenv("MM_CAMPAIGN_SEED");

@@ -20,7 +20,7 @@ bool SanitizerBuild();
 // scale.
 int KillTarget(int ci_kills);
 
-// `ci_cases` times the scale.
+// `ci_cases` (half in the sanitizer build) times the scale.
 int CaseCount(int ci_cases);
 
 // MM_CAMPAIGN_SEED when set (to replay a campaign), else a fresh seed; the
