@@ -1,6 +1,8 @@
 #include "catclean/category_rules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "catclean/category_picker.h"
 #include "catclean/rbrx_fields.h"
@@ -14,12 +16,45 @@ namespace {
 using mmdb::kCategorySlots;
 using mmdb::kCategoryWidth;
 
+// The characters a text holds, one bit for each (folded onto 64 bits). A
+// text can only occur in another when its bits are among the other's, so
+// one AND spares most substring searches of the table walk, which runs
+// the table's length times five slots for every recipe.
+using CharacterSet = uint64_t;
+
+CharacterSet CharactersOf(std::string_view text) {
+  CharacterSet set = 0;
+  for (char c : text) set |= CharacterSet{1} << (static_cast<uint8_t>(c) & 63);
+  return set;
+}
+
+bool MayOccurIn(CharacterSet part, CharacterSet whole) {
+  return (part & ~whole) == 0;
+}
+
+// The first eight of a name's 11 characters as one number: most unequal
+// names differ there, so an exact comparison rarely needs the rest.
+uint64_t HeadOf(const std::string& name) {
+  uint64_t head = 0;
+  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
+  return head;
+}
+
+bool SameName(const std::string& a, uint64_t a_head, const std::string& b,
+              uint64_t b_head) {
+  return a_head == b_head && a == b;
+}
+
 // The CategoryTable as the rules compare it, made once per database.
 struct PreparedTable {
   int count = 0;
   std::string upper[mmdb::kCategoryTableSize];          // all 11 characters
   std::string upper_trimmed[mmdb::kCategoryTableSize];  // for subset change
   std::string search_name[mmdb::kCategoryTableSize];    // for title match
+  uint64_t head[mmdb::kCategoryTableSize] = {};
+  CharacterSet upper_set[mmdb::kCategoryTableSize] = {};
+  CharacterSet trimmed_set[mmdb::kCategoryTableSize] = {};
+  CharacterSet search_set[mmdb::kCategoryTableSize] = {};
   // An entry with an empty name or search name would occur in every title
   // and every slot; it stays a valid category but matches nothing.
   bool matches[mmdb::kCategoryTableSize] = {};
@@ -30,6 +65,11 @@ struct PreparedTable {
 struct Slots {
   std::string text[kCategorySlots];
   std::string upper[kCategorySlots];
+  std::string_view upper_trimmed[kCategorySlots];
+  uint64_t head[kCategorySlots] = {};
+  CharacterSet upper_set[kCategorySlots] = {};
+  CharacterSet trimmed_set[kCategorySlots] = {};
+  bool blank[kCategorySlots] = {};
   bool kept[kCategorySlots] = {};
   bool settled[kCategorySlots] = {};
 };
@@ -63,12 +103,31 @@ bool IsPlaceholderUpper(const std::string& upper) {
 void SetSlot(int s, std::string_view text) {
   slots.text[s].assign(text);
   UpperInto(text, &slots.upper[s]);
+  slots.upper_trimmed[s] = TrimTrailing(slots.upper[s]);
+  slots.head[s] = HeadOf(slots.text[s]);
+  slots.upper_set[s] = CharactersOf(slots.upper[s]);
+  slots.trimmed_set[s] = CharactersOf(slots.upper_trimmed[s]);
+  slots.blank[s] = IsBlank(slots.text[s]);
+}
+
+// The slots' texts move as a whole, their derived forms with them.
+void SwapSlots(int a, int b) {
+  std::swap(slots.text[a], slots.text[b]);
+  std::swap(slots.upper[a], slots.upper[b]);
+  // The trimmed views point into the strings, which the swap may move.
+  slots.upper_trimmed[a] = TrimTrailing(slots.upper[a]);
+  slots.upper_trimmed[b] = TrimTrailing(slots.upper[b]);
+  std::swap(slots.head[a], slots.head[b]);
+  std::swap(slots.upper_set[a], slots.upper_set[b]);
+  std::swap(slots.trimmed_set[a], slots.trimmed_set[b]);
+  std::swap(slots.blank[a], slots.blank[b]);
 }
 
 bool OnTable(const std::string& slot) {
   const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
+  const uint64_t head = HeadOf(slot);
   for (int k = 1; k <= prepared.count; ++k) {
-    if (slot == table.entries[k]) return true;
+    if (SameName(slot, head, table.entries[k], prepared.head[k])) return true;
   }
   return false;
 }
@@ -137,12 +196,14 @@ void WalkTable(std::string_view title) {
   const bool change_subset = shell::OptionOn(kChangeSubset);
 
   std::string_view upper_title_view;
+  CharacterSet title_set = 0;
   if (title_match) {
     for (size_t i = 0; i < title.size(); ++i) {
       char c = title[i];
       upper_title[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     }
     upper_title_view = std::string_view(upper_title, title.size());
+    title_set = CharactersOf(upper_title_view);
   }
   if (!remove_invalid) std::fill(slots.kept, slots.kept + kCategorySlots, true);
 
@@ -150,21 +211,28 @@ void WalkTable(std::string_view title) {
   for (int k = 1; k <= prepared.count; ++k) {
     const std::string& entry = table.entries[k];
     if (title_match && prepared.matches[k] &&
+        MayOccurIn(prepared.search_set[k], title_set) &&
         upper_title_view.find(prepared.search_name[k]) !=
             std::string_view::npos) {
       PlaceTitleCategory(entry);
     }
     if (remove_invalid) {
       for (int s = 0; s < kCategorySlots; ++s) {
-        if (slots.text[s] == entry) slots.kept[s] = true;
+        if (SameName(slots.text[s], slots.head[s], entry, prepared.head[k])) {
+          slots.kept[s] = true;
+        }
       }
     }
     if (change_subset && prepared.matches[k]) {
       for (int s = 0; s < kCategorySlots; ++s) {
-        if (IsBlank(slots.text[s])) continue;
-        const std::string& upper = slots.upper[s];
-        if (upper.find(prepared.upper_trimmed[k]) != std::string::npos ||
-            prepared.upper[k].find(TrimTrailing(upper)) != std::string::npos) {
+        if (slots.blank[s]) continue;
+        const bool entry_in_slot =
+            MayOccurIn(prepared.trimmed_set[k], slots.upper_set[s]) &&
+            slots.upper[s].find(prepared.upper_trimmed[k]) != std::string::npos;
+        if (entry_in_slot ||
+            (MayOccurIn(slots.trimmed_set[s], prepared.upper_set[k]) &&
+             prepared.upper[k].find(slots.upper_trimmed[s]) !=
+                 std::string::npos)) {
           SetSlot(s, entry);
           slots.kept[s] = true;
         }
@@ -187,10 +255,7 @@ void DropDuplicates() {
 void CloseGaps() {
   for (int round = 0; round < 4; ++round) {
     for (int s = kCategorySlots - 2; s >= 0; --s) {
-      if (IsBlank(slots.text[s])) {
-        slots.text[s].swap(slots.text[s + 1]);
-        slots.upper[s].swap(slots.upper[s + 1]);
-      }
+      if (slots.blank[s]) SwapSlots(s, s + 1);
     }
   }
 }
@@ -215,6 +280,10 @@ void PrepareCategoryRules() {
     search = prepared.upper_trimmed[k];
     if (!search.empty() && search.back() == 'S') search.pop_back();
     prepared.matches[k] = !search.empty();
+    prepared.head[k] = HeadOf(table.entries[k]);
+    prepared.upper_set[k] = CharactersOf(prepared.upper[k]);
+    prepared.trimmed_set[k] = CharactersOf(prepared.upper_trimmed[k]);
+    prepared.search_set[k] = CharactersOf(search);
   }
 }
 

@@ -169,6 +169,7 @@ int64_t DosFile::Length() {
 
 bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
   if (fd_ < 0) return false;
+  const int64_t requested_end = offset + static_cast<int64_t>(size);
   if (!write_buffer_.empty() && !FlushWrites()) return Fail(errno);
   while (size > 0) {
     int64_t end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
@@ -181,7 +182,11 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
       offset += static_cast<int64_t>(n);
       continue;
     }
-    read_buffer_.resize(std::max(kBufferSize, size));
+    // Reading ahead pays only for a walk through the file; a read that
+    // jumps (the re-sort fetches records in title order) takes just what
+    // it asks for, or every record would cost a buffer's worth of copying.
+    const bool continues = offset == last_read_end_ || offset == end;
+    read_buffer_.resize(continues ? std::max(kBufferSize, size) : size);
     ssize_t n;
     do {
       n = pread(fd_, read_buffer_.data(), read_buffer_.size(), offset);
@@ -194,9 +199,11 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
     read_offset_ = offset;
     if (n == 0) {
       std::memset(data, 0, size);
+      last_read_end_ = requested_end;
       return true;
     }
   }
+  last_read_end_ = requested_end;
   return true;
 }
 

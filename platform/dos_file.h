@@ -69,6 +69,7 @@ class DosFile {
   int64_t read_offset_ = 0;
   size_t text_position_ = 0;  // next byte for ReadLine, within read_buffer_
   bool text_exhausted_ = false;
+  int64_t last_read_end_ = 0;  // where the last record read ended
 
   // Write buffer: contiguous bytes starting at write_offset_.
   std::string write_buffer_;
