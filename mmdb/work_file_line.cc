@@ -18,23 +18,24 @@ std::string_view Slice(std::string_view line, size_t from, size_t count) {
 
 }  // namespace
 
-std::string FormatRecipeNumber(long number) {
-  std::string text;
-  shell::FormatCount(number > 99999 ? "######" : "##,###", number, &text);
-  return text;
-}
-
 void BuildWorkFileLine(std::string_view key, std::string_view title,
                        long recipe_number, std::string_view directory,
                        std::string* line) {
   line->clear();
   AppendColumn(key, 60, line);
   AppendColumn(title, 60, line);
-  std::string number;  // six characters: no allocation
-  shell::FormatCount(recipe_number > 99999 ? "######" : "##,###", recipe_number,
-                     &number);
+  // Six columns hold "##,###" and, without the comma, up to 999,999; a
+  // longer number takes some of the four spaces, so the directory still
+  // starts in column 131.
+  std::string number;  // a few characters: no allocation
+  if (recipe_number > 999999) {
+    number = std::to_string(recipe_number);
+  } else {
+    shell::FormatCount(recipe_number > 99999 ? "######" : "##,###",
+                       recipe_number, &number);
+  }
   line->append(number);
-  line->append("    ");
+  line->append(number.size() < 10 ? 10 - number.size() : 1, ' ');
   line->append(directory);
 }
 

@@ -9,11 +9,9 @@
 
 namespace mmdb {
 
-// The recipe number as "##,###" prints it; numbers above 99,999 have no
-// room for the comma and are written without it in the same six columns.
-std::string FormatRecipeNumber(long number);
-
-// key and title are cut or padded to 60 columns. The Build forms fill a
+// key and title are cut or padded to 60 columns. The recipe number stands
+// in columns 121-126 as "##,###" prints it; numbers above 99,999 have no
+// room for the comma and are written without it. The Build forms fill a
 // buffer the caller keeps, for the loops over every recipe.
 void BuildWorkFileLine(std::string_view key, std::string_view title,
                        long recipe_number, std::string_view directory,

@@ -1,0 +1,47 @@
+#include "mmdb/work_file_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mmdb {
+namespace {
+
+TEST(WorkFileLineTest, TheColumnsHoldForEveryRecipeNumber) {
+  struct Case {
+    long number;
+    const char* columns_121_to_130;
+  } cases[] = {
+      {5, "     5    "},       {1234, " 1,234    "},   {12345, "12,345    "},
+      {99999, "99,999    "},   {100000, "100000    "}, {999999, "999999    "},
+      {1000003, "1000003   "},
+  };
+  for (const Case& c : cases) {
+    std::string line = WorkFileLine("SOUP", "Soup", c.number, "C:\\MM\\");
+    EXPECT_EQ(line.substr(0, 4), "SOUP");
+    EXPECT_EQ(line.substr(60, 4), "Soup");
+    EXPECT_EQ(line.substr(120, 10), c.columns_121_to_130) << c.number;
+    EXPECT_EQ(line.substr(130), "C:\\MM\\") << c.number;
+    // The report line keeps the directory in column 69.
+    std::string entry = EntryLine(line);
+    EXPECT_EQ(entry.substr(0, 4), "Soup");
+    EXPECT_EQ(entry.substr(60, 1), " ");
+    EXPECT_EQ(entry.substr(61, 7), std::string(c.columns_121_to_130, 7));
+    EXPECT_EQ(entry.substr(68), "C:\\MM\\") << c.number;
+  }
+}
+
+TEST(WorkFileLineTest, KeyAndTitleAreCutOrPaddedToSixtyColumns) {
+  std::string long_title(70, 'x');
+  std::string line = WorkFileLine(long_title, "", 1, ".\\");
+  EXPECT_EQ(line.substr(0, 60), std::string(60, 'x'));
+  EXPECT_EQ(line.substr(60, 60), std::string(60, ' '));
+  EXPECT_EQ(line.size(), 132u);
+}
+
+TEST(WorkFileLineTest, ShortLinesGiveBlankColumns) {
+  EXPECT_EQ(EntryLine("KEY"), std::string(68, ' '));
+}
+
+}  // namespace
+}  // namespace mmdb
