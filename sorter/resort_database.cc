@@ -1,6 +1,8 @@
 #include "sorter/resort_database.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "mmdb/index_backup.h"
 #include "mmdb/outside_sort.h"
@@ -42,9 +44,10 @@ void NewTitle(std::string_view sorted_line, std::string* title) {
 }
 
 // Copies every record the sorted file names, in its order, into INDEX.NEW.
-// A line that names no record of this index cannot be copied: the run
-// ends through the error report before the index is replaced. False when
-// the copy did not reach the end of the sorted file.
+// A line that names no recipe of this index, or one already copied, cannot
+// be used, and a sorted file that misses a recipe would lose it: either
+// way the run ends through the error report before the index is replaced.
+// False when the copy is not complete.
 bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
                  platform::DosFile& new_index, int32_t gathered) {
   const auto normal = shell::ColorPair::kNormal;
@@ -54,13 +57,16 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   std::string title;
   std::string number;
   shell::PercentFigure percent;
-  for (int32_t target = 2; !sorted.AtEnd(); ++target) {
+  std::vector<bool> copied(count > 0 ? count + 1 : 1, false);
+  int32_t target = 2;
+  for (; !sorted.AtEnd(); ++target) {
     if (!sorted.ReadLine(&line)) return false;
     const int32_t source = SourceRecordNumber(line);
-    if (source < 1 || source > count) {
+    if (source < 2 || source > count || copied[source]) {
       platform::ReportFailure(platform::kErrBadRecordNumber);
       return false;
     }
+    copied[source] = true;
     shell::FormatCount("##,###", source - 1, &number);
     shell::PrintAt(10, 29, number, normal);
     shell::FormatCount("##,###", target - 1, &number);
@@ -79,6 +85,10 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     mmdb::WriteRecord(new_index, target, record);
     shell::PrintAt(18, 10, std::string_view(record.bytes + 1, kTitleColumns),
                    normal);
+  }
+  if (target < std::max(count, 1) + 1) {
+    platform::ReportFailure(platform::kErrReadPastEnd);
+    return false;
   }
   return true;
 }

@@ -58,6 +58,8 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
       {"shorter than 121 characters", good.substr(0, 120)},
       {"a value of 0", good.substr(0, 120) + " 0 "},
       {"no such record", good.substr(0, 120) + " 5 "},
+      {"the header record", good.substr(0, 120) + " 1 "},
+      {"a record named twice", good},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +74,16 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
     EXPECT_EQ(dir_.Read("DB/INDEX.NEW"), old_records[0] + old_records[2]);
     EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
   }
+}
+
+// A sort that lost a line would lose its recipe with it.
+TEST_F(RewriteTest, ASortedFileThatMissesARecipeEndsTheRun) {
+  dir_.Write("TMP001.SRT", ResortLineFor("Bread", 3) + "\r\n" +
+                               ResortLineFor("Soup", 2) + "\r\n");
+  EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 3), shell::ProgramEnd);
+  ordl_testing::ExpectErrorReport(62, 2900, "Input past end of File");
+  EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
+  EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
 }
 
 }  // namespace
