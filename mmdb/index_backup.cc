@@ -25,6 +25,14 @@ void ReportIfFailed(int code) {
   if (code != 0) platform::ReportFailure(code);
 }
 
+// The oldest-backup line is printed whole, however long the directory;
+// blanks after a short one wipe what the database before left there.
+void PrintWholeRow(int row, std::string_view text) {
+  std::string line(text);
+  if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
+  shell::PrintAt(row, 1, line, shell::ColorPair::kNormal);
+}
+
 void PrintRow(int row, std::string_view text) {
   shell::PrintAt(row, 1, shell::Fit(text, kLineWidth),
                  shell::ColorPair::kNormal);
@@ -73,10 +81,10 @@ std::string PrepareIndexBackup(const std::string& directory,
   }
 
   const std::string chosen_name = SlotName(backup_code, 0);
-  PrintRow(IsSorter(backup_code) ? 21 : 15,
-           free_slot > 0 ? "Your Oldest backup is: " + directory +
-                               SlotName(backup_code, free_slot)
-                         : "");
+  PrintWholeRow(IsSorter(backup_code) ? 21 : 15,
+                free_slot > 0 ? "Your Oldest backup is: " + directory +
+                                    SlotName(backup_code, free_slot)
+                              : "");
   if (!IsSorter(backup_code)) {
     PrintRow(7, "A current backup will be saved as " + directory + chosen_name +
                     " ...");

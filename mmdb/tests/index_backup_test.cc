@@ -115,6 +115,19 @@ TEST_F(IndexBackupTest, FirstBackupGoesToSlotZeroAndTheNewIndexIsLive) {
   }
 }
 
+TEST_F(IndexBackupTest, TheOldestBackupLineOfALongDirectoryIsShownWhole) {
+  Start(kOrdl);
+  const std::string folder = "DB/" + std::string(48, 'L');
+  scratch_.Write(folder + "/INDEXOLD.DL0", IndexBytes(2));
+  const std::string directory = "DB\\" + std::string(48, 'L') + "\\";
+  PrepareIndexBackup(directory, "DL");
+  const std::string line =
+      "Your Oldest backup is: " + directory + "INDEXOLD.DL1";
+  ASSERT_GT(line.size(), 80u);
+  EXPECT_EQ(RowText(21), line.substr(0, 80));
+  EXPECT_EQ(RowText(22).substr(0, line.size() - 80), line.substr(80));
+}
+
 TEST_F(IndexBackupTest, ShowsEachProgramsBackupLines) {
   Start(kRbrx);
   Put("INDEX.MME", IndexBytes(2));
