@@ -114,6 +114,9 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   // A leftover of an interrupted run must not trail behind the records of
   // this one.
   if (!new_index.Truncate()) return;
+  // The new index is synced before it goes live; writing it out as it
+  // grows keeps that sync short.
+  new_index.WriteBehind();
   // A file shorter than one record has no record 1 to carry over, and the
   // new index must not gain one.
   if (RecordCount(old_index) >= 1) {

@@ -90,6 +90,7 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
   }
   fd_ = fd;
   mode_ = mode;
+  write_behind_ = false;
   linux_path_ = path;
   read_buffer_.clear();
   read_offset_ = 0;
@@ -148,9 +149,17 @@ bool DosFile::FlushWrites() {
   if (write_buffer_.empty()) return true;
   bool ok =
       WriteAll(fd_, write_offset_, write_buffer_.data(), write_buffer_.size());
+  if (ok && write_behind_) {
+    // Starts the disk writes now, so the Sync at the end waits for little.
+    sync_file_range(fd_, write_offset_,
+                    static_cast<off_t>(write_buffer_.size()),
+                    SYNC_FILE_RANGE_WRITE);
+  }
   write_buffer_.clear();
   return ok;
 }
+
+void DosFile::WriteBehind() { write_behind_ = true; }
 
 int64_t DosFile::Length() {
   if (fd_ < 0) return 0;

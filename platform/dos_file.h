@@ -51,6 +51,9 @@ class DosFile {
   bool Truncate();
   // Writes what is buffered and forces it to the disk.
   bool Sync();
+  // Hands every buffer written from now on to the disk at once, for a big
+  // file that will be synced when it is complete.
+  void WriteBehind();
 
   // Closes every open file, writing what is buffered, ignoring failures.
   static void CloseAll();
@@ -69,7 +72,8 @@ class DosFile {
   int64_t read_offset_ = 0;
   size_t text_position_ = 0;  // next byte for ReadLine, within read_buffer_
   bool text_exhausted_ = false;
-  int64_t last_read_end_ = 0;  // where the last record read ended
+  int64_t last_read_end_ = 0;
+  bool write_behind_ = false;  // where the last record read ended
 
   // Write buffer: contiguous bytes starting at write_offset_.
   std::string write_buffer_;
