@@ -48,10 +48,25 @@ const std::string& FormatPercent(double value, PercentFigure* figure) {
   const bool near_half = std::fabs(fraction - 0.5) < kNearHalf;
   const int64_t hundredths =
       static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  if (near_half || hundredths != figure->hundredths) {
+  if (!near_half && hundredths == figure->hundredths) return figure->text;
+  if (near_half || hundredths < 0 || hundredths > 99999) {
+    // Halves and figures too wide for the picture take the slow road.
     figure->text = FormatPicture("###.##%", value);
-    figure->hundredths = near_half ? -1 : hundredths;
+    figure->hundredths = -1;
+    return figure->text;
   }
+  // "ddd.dd%": the whole part right-aligned in three places.
+  char text[7] = {' ', ' ', '0', '.', '0', '0', '%'};
+  int64_t whole_part = hundredths / 100;
+  text[5] = static_cast<char>('0' + hundredths % 10);
+  text[4] = static_cast<char>('0' + hundredths / 10 % 10);
+  for (int i = 2; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + whole_part % 10);
+    whole_part /= 10;
+    if (whole_part == 0) break;
+  }
+  figure->text.assign(text, sizeof text);
+  figure->hundredths = hundredths;
   return figure->text;
 }
 
