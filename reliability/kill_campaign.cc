@@ -1,5 +1,6 @@
 #include "reliability/kill_campaign.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -129,12 +130,16 @@ bool KillCampaign::Prepare(int recipes_per_database) {
     }
     databases_.push_back(std::move(db));
   }
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // Three whole runs: their result is what a kill may leave, the middle
+  // length spreads the kill moments (the slowest may have met a cold
+  // cache).
+  std::vector<double> lengths;
+  for (int attempt = 0; attempt < 3; ++attempt) {
     ResetRunFolder();
     bool killed = false;
     double seconds = 0;
     if (StartAndRun(-1, &killed, &seconds) != 0) return false;
-    figures_.run_seconds = std::max(figures_.run_seconds, seconds);
+    lengths.push_back(seconds);
     for (Database& db : databases_) {
       const std::string after =
           ReadFile(RunFolder() + "/" + db.name + "/INDEX.MME");
@@ -144,13 +149,15 @@ bool KillCampaign::Prepare(int recipes_per_database) {
         Problem("a whole run: " + wrong);
         return false;
       }
-      if (attempt == 1 && after != db.processed) {
+      if (attempt > 0 && after != db.processed) {
         Problem("two whole runs on the same databases differ");
         return false;
       }
       db.processed = after;
     }
   }
+  std::sort(lengths.begin(), lengths.end());
+  figures_.run_seconds = lengths[1];
   return true;
 }
 

@@ -47,9 +47,9 @@ class KillCampaign {
   KillCampaign(KillProgram program, std::string work, uint64_t seed);
 
   // Generates the databases, with earlier backups in the first one, and
-  // makes two whole runs: their result is the processed index each kill
-  // may leave, their length spreads the kill moments. False when the
-  // program cannot do a normal run at all.
+  // makes three whole runs: their result is the processed index each kill
+  // may leave, their middle length spreads the kill moments. False when
+  // the program cannot do a normal run at all.
   bool Prepare(int recipes_per_database);
 
   // Trials until `kills` kills took place (or three times as many trials).
