@@ -67,8 +67,10 @@ class KillCampaign {
   std::string RunFolder() const;
   void ResetRunFolder();
   std::string ParameterFileText() const;
-  // Starts the program and presses the keys into the run; nullptr-like
-  // (not started) when a screen did not come.
+  // Starts the program, presses the keys into the run and, when
+  // `kill_after` is not negative, kills it that many seconds later. The
+  // exit status (0 for a normal run that did its work), or -1 when a
+  // screen did not come.
   int StartAndRun(double kill_after, bool* killed, double* seconds);
   // Checks one database after a kill; adds problems, returns its state.
   std::string CheckAfterKill(const Database& db,

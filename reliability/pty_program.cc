@@ -145,9 +145,7 @@ int PtyProgram::Wait(double seconds) {
     }
   }
   // Whatever was still buffered in the terminal.
-  while (ReadSome(0)) {
-    struct pollfd p = {fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) break;
+  for (struct pollfd p = {fd_, POLLIN, 0}; poll(&p, 1, 0) > 0 && ReadSome(0);) {
   }
   return status_;
 }
