@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "catclean/category_picker.h"
 #include "catclean/rbrx_fields.h"
@@ -32,32 +31,20 @@ bool MayOccurIn(CharacterSet part, CharacterSet whole) {
   return (part & ~whole) == 0;
 }
 
-// The first eight of a name's 11 characters as one number: most unequal
-// names differ there, so an exact comparison rarely needs the rest.
-uint64_t HeadOf(const std::string& name) {
-  uint64_t head = 0;
-  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
-  return head;
-}
-
-bool SameName(const std::string& a, uint64_t a_head, const std::string& b,
-              uint64_t b_head) {
-  return a_head == b_head && a == b;
-}
-
 // The CategoryTable as the rules compare it, made once per database.
 struct PreparedTable {
   int count = 0;
   std::string upper[mmdb::kCategoryTableSize];          // all 11 characters
   std::string upper_trimmed[mmdb::kCategoryTableSize];  // for subset change
   std::string search_name[mmdb::kCategoryTableSize];    // for title match
-  uint64_t head[mmdb::kCategoryTableSize] = {};
   CharacterSet upper_set[mmdb::kCategoryTableSize] = {};
   CharacterSet trimmed_set[mmdb::kCategoryTableSize] = {};
   CharacterSet search_set[mmdb::kCategoryTableSize] = {};
   // An entry with an empty name or search name would occur in every title
   // and every slot; it stays a valid category but matches nothing.
   bool matches[mmdb::kCategoryTableSize] = {};
+  // The names in byte order, to tell in a few steps whether a slot is one.
+  std::string_view sorted[mmdb::kCategoryTableSize];
 };
 
 // The working copies of one recipe's slots, kept beside their upper-cased
@@ -66,7 +53,6 @@ struct Slots {
   std::string text[kCategorySlots];
   std::string upper[kCategorySlots];
   std::string_view upper_trimmed[kCategorySlots];
-  uint64_t head[kCategorySlots] = {};
   CharacterSet upper_set[kCategorySlots] = {};
   CharacterSet trimmed_set[kCategorySlots] = {};
   bool blank[kCategorySlots] = {};
@@ -104,7 +90,6 @@ void SetSlot(int s, std::string_view text) {
   slots.text[s].assign(text);
   UpperInto(text, &slots.upper[s]);
   slots.upper_trimmed[s] = TrimTrailing(slots.upper[s]);
-  slots.head[s] = HeadOf(slots.text[s]);
   slots.upper_set[s] = CharactersOf(slots.upper[s]);
   slots.trimmed_set[s] = CharactersOf(slots.upper_trimmed[s]);
   slots.blank[s] = IsBlank(slots.text[s]);
@@ -117,19 +102,31 @@ void SwapSlots(int a, int b) {
   // The trimmed views point into the strings, which the swap may move.
   slots.upper_trimmed[a] = TrimTrailing(slots.upper[a]);
   slots.upper_trimmed[b] = TrimTrailing(slots.upper[b]);
-  std::swap(slots.head[a], slots.head[b]);
   std::swap(slots.upper_set[a], slots.upper_set[b]);
   std::swap(slots.trimmed_set[a], slots.trimmed_set[b]);
   std::swap(slots.blank[a], slots.blank[b]);
 }
 
 bool OnTable(const std::string& slot) {
-  const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
-  const uint64_t head = HeadOf(slot);
-  for (int k = 1; k <= prepared.count; ++k) {
-    if (SameName(slot, head, table.entries[k], prepared.head[k])) return true;
+  return std::binary_search(prepared.sorted, prepared.sorted + prepared.count,
+                            std::string_view(slot));
+}
+
+// What the non-blank slots hold together and in common, for skipping the
+// table entries that can change none of them.
+struct SlotSets {
+  CharacterSet any = 0;                   // characters of some slot
+  CharacterSet every = ~CharacterSet{0};  // characters of every slot
+};
+
+SlotSets CurrentSlotSets() {
+  SlotSets sets;
+  for (int s = 0; s < kCategorySlots; ++s) {
+    if (slots.blank[s]) continue;
+    sets.any |= slots.upper_set[s];
+    sets.every &= slots.trimmed_set[s];
   }
-  return false;
+  return sets;
 }
 
 // Step 2: categories off the table go through the learned pairs and then,
@@ -205,9 +202,19 @@ void WalkTable(std::string_view title) {
     upper_title_view = std::string_view(upper_title, title.size());
     title_set = CharactersOf(upper_title_view);
   }
-  if (!remove_invalid) std::fill(slots.kept, slots.kept + kCategorySlots, true);
+  if (!remove_invalid) {
+    std::fill(slots.kept, slots.kept + kCategorySlots, true);
+  } else {
+    // A slot equal to an entry keeps its flag whenever in the walk that is
+    // found, and a slot the walk changes is kept by the change: so the
+    // validity of each slot can be settled once, before the walk.
+    for (int s = 0; s < kCategorySlots; ++s) {
+      if (OnTable(slots.text[s])) slots.kept[s] = true;
+    }
+  }
 
   const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
+  SlotSets sets = CurrentSlotSets();
   for (int k = 1; k <= prepared.count; ++k) {
     const std::string& entry = table.entries[k];
     if (title_match && prepared.matches[k] &&
@@ -215,29 +222,31 @@ void WalkTable(std::string_view title) {
         upper_title_view.find(prepared.search_name[k]) !=
             std::string_view::npos) {
       PlaceTitleCategory(entry);
+      sets = CurrentSlotSets();
     }
-    if (remove_invalid) {
-      for (int s = 0; s < kCategorySlots; ++s) {
-        if (SameName(slots.text[s], slots.head[s], entry, prepared.head[k])) {
-          slots.kept[s] = true;
-        }
+    if (!change_subset || !prepared.matches[k]) continue;
+    // The entry can occur in a slot only with its characters among the
+    // slots', and a slot in the entry only with the slots' common ones.
+    if (!MayOccurIn(prepared.trimmed_set[k], sets.any) &&
+        !MayOccurIn(sets.every, prepared.upper_set[k])) {
+      continue;
+    }
+    bool changed = false;
+    for (int s = 0; s < kCategorySlots; ++s) {
+      if (slots.blank[s]) continue;
+      const bool entry_in_slot =
+          MayOccurIn(prepared.trimmed_set[k], slots.upper_set[s]) &&
+          slots.upper[s].find(prepared.upper_trimmed[k]) != std::string::npos;
+      if (entry_in_slot ||
+          (MayOccurIn(slots.trimmed_set[s], prepared.upper_set[k]) &&
+           prepared.upper[k].find(slots.upper_trimmed[s]) !=
+               std::string::npos)) {
+        SetSlot(s, entry);
+        slots.kept[s] = true;
+        changed = true;
       }
     }
-    if (change_subset && prepared.matches[k]) {
-      for (int s = 0; s < kCategorySlots; ++s) {
-        if (slots.blank[s]) continue;
-        const bool entry_in_slot =
-            MayOccurIn(prepared.trimmed_set[k], slots.upper_set[s]) &&
-            slots.upper[s].find(prepared.upper_trimmed[k]) != std::string::npos;
-        if (entry_in_slot ||
-            (MayOccurIn(slots.trimmed_set[s], prepared.upper_set[k]) &&
-             prepared.upper[k].find(slots.upper_trimmed[s]) !=
-                 std::string::npos)) {
-          SetSlot(s, entry);
-          slots.kept[s] = true;
-        }
-      }
-    }
+    if (changed) sets = CurrentSlotSets();
   }
 }
 
@@ -280,11 +289,12 @@ void PrepareCategoryRules() {
     search = prepared.upper_trimmed[k];
     if (!search.empty() && search.back() == 'S') search.pop_back();
     prepared.matches[k] = !search.empty();
-    prepared.head[k] = HeadOf(table.entries[k]);
     prepared.upper_set[k] = CharactersOf(prepared.upper[k]);
     prepared.trimmed_set[k] = CharactersOf(prepared.upper_trimmed[k]);
     prepared.search_set[k] = CharactersOf(search);
+    prepared.sorted[k - 1] = table.entries[k];
   }
+  std::sort(prepared.sorted, prepared.sorted + prepared.count);
 }
 
 void SetCategoryPicker(CategoryPicker new_picker) { picker = new_picker; }
