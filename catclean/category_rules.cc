@@ -31,6 +31,30 @@ bool MayOccurIn(CharacterSet part, CharacterSet whole) {
   return (part & ~whole) == 0;
 }
 
+// The pairs of neighbouring characters a text holds, on 256 bits. Titles
+// hold most single characters, so the title match also asks that every
+// pair of the name stands somewhere in the title.
+struct PairSet {
+  uint64_t bits[4] = {};
+};
+
+PairSet PairsOf(std::string_view text) {
+  PairSet set;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const unsigned pair = (static_cast<uint8_t>(text[i - 1]) * 131u +
+                           static_cast<uint8_t>(text[i])) &
+                          255u;
+    set.bits[pair >> 6] |= uint64_t{1} << (pair & 63);
+  }
+  return set;
+}
+
+bool MayOccurIn(const PairSet& part, const PairSet& whole) {
+  return ((part.bits[0] & ~whole.bits[0]) | (part.bits[1] & ~whole.bits[1]) |
+          (part.bits[2] & ~whole.bits[2]) | (part.bits[3] & ~whole.bits[3])) ==
+         0;
+}
+
 // The CategoryTable as the rules compare it, made once per database.
 struct PreparedTable {
   int count = 0;
@@ -40,6 +64,7 @@ struct PreparedTable {
   CharacterSet upper_set[mmdb::kCategoryTableSize] = {};
   CharacterSet trimmed_set[mmdb::kCategoryTableSize] = {};
   CharacterSet search_set[mmdb::kCategoryTableSize] = {};
+  PairSet search_pairs[mmdb::kCategoryTableSize];
   // An entry with an empty name or search name would occur in every title
   // and every slot; it stays a valid category but matches nothing.
   bool matches[mmdb::kCategoryTableSize] = {};
@@ -194,6 +219,7 @@ void WalkTable(std::string_view title) {
 
   std::string_view upper_title_view;
   CharacterSet title_set = 0;
+  PairSet title_pairs;
   if (title_match) {
     for (size_t i = 0; i < title.size(); ++i) {
       char c = title[i];
@@ -201,6 +227,7 @@ void WalkTable(std::string_view title) {
     }
     upper_title_view = std::string_view(upper_title, title.size());
     title_set = CharactersOf(upper_title_view);
+    title_pairs = PairsOf(upper_title_view);
   }
   if (!remove_invalid) {
     std::fill(slots.kept, slots.kept + kCategorySlots, true);
@@ -219,6 +246,7 @@ void WalkTable(std::string_view title) {
     const std::string& entry = table.entries[k];
     if (title_match && prepared.matches[k] &&
         MayOccurIn(prepared.search_set[k], title_set) &&
+        MayOccurIn(prepared.search_pairs[k], title_pairs) &&
         upper_title_view.find(prepared.search_name[k]) !=
             std::string_view::npos) {
       PlaceTitleCategory(entry);
@@ -292,6 +320,7 @@ void PrepareCategoryRules() {
     prepared.upper_set[k] = CharactersOf(prepared.upper[k]);
     prepared.trimmed_set[k] = CharactersOf(prepared.upper_trimmed[k]);
     prepared.search_set[k] = CharactersOf(search);
+    prepared.search_pairs[k] = PairsOf(search);
     prepared.sorted[k - 1] = table.entries[k];
   }
   std::sort(prepared.sorted, prepared.sorted + prepared.count);
