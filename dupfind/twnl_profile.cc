@@ -18,11 +18,7 @@ constexpr std::string_view kUsage =
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is only read; Twinlo never\n"
     "changes a database.\n"
-    "Reports in the output directory: DUPES.TXT, TITLES.TXT.\n"
-    "\n"
-    "Paths are written the DOS way (C:\\MM\\). A drive letter X: is the\n"
-    "directory named by the environment variable DOSDRIVE_X, for example\n"
-    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25.\n";
+    "Reports in the output directory: DUPES.TXT, TITLES.TXT.\n";
 
 }  // namespace
 

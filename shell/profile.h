@@ -98,7 +98,7 @@ struct ProgramProfile {
   const FieldSpec* fields;
   SectionTable sections;
   void (*processing)();
-  std::string_view usage;  // the text of --help
+  std::string_view usage;  // the text of --help, before the common part
   // A program whose parameter screen has more than Y/N fields sees each key
   // of that screen first. It returns true when it took the key; otherwise
   // the screen acts on *key, which the hook may have replaced by the key

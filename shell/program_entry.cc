@@ -9,13 +9,28 @@
 #include "shell/start_up.h"
 
 namespace shell {
+namespace {
+
+// What the three programs' usage texts end with.
+constexpr std::string_view kCommonUsage =
+    "\n"
+    "Paths are written the DOS way (C:\\MM\\). A drive letter X: is the\n"
+    "directory named by the environment variable DOSDRIVE_X, for example\n"
+    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25 (UTF-8).\n";
+
+void PrintUsage(const ProgramProfile& profile, FILE* out) {
+  std::fputs(std::string(profile.usage).c_str(), out);
+  std::fputs(std::string(kCommonUsage).c_str(), out);
+}
+
+}  // namespace
 
 int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
   std::string code(profile.program_code);
   if (argc > 1) {
     std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
-      std::fputs(std::string(profile.usage).c_str(), stdout);
+      PrintUsage(profile, stdout);
       return 0;
     }
     if (argc == 2 && arg == "--version") {
@@ -23,7 +38,7 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
                   std::string(profile.version_text).c_str());
       return 0;
     }
-    std::fputs(std::string(profile.usage).c_str(), stderr);
+    PrintUsage(profile, stderr);
     return 2;
   }
   std::string error;

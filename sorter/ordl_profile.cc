@@ -20,11 +20,7 @@ constexpr std::string_view kUsage =
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
     "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); rename a\n"
     "backup back to INDEX.MME to return to it.\n"
-    "Reports in the output directory: TITLES.TXT.\n"
-    "\n"
-    "Paths are written the DOS way (C:\\MM\\). A drive letter X: is the\n"
-    "directory named by the environment variable DOSDRIVE_X, for example\n"
-    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25.\n";
+    "Reports in the output directory: TITLES.TXT.\n";
 
 }  // namespace
 
