@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catclean/category_rules.h"
+#include "catclean/rbrx_profile.h"
 #include "catclean/replace_list.h"
 #include "mmdb/category_table.h"
 #include "mmdb/recipe_record.h"
@@ -21,37 +22,13 @@
 #include "shell/keys.h"
 #include "shell/profile.h"
 #include "shell/state.h"
+#include "tests/support/program_state.h"
 
 namespace catclean_testing {
 
-// Only what the processing reads of the program profile.
-inline const shell::ProgramProfile& TestProfile() {
-  static const shell::ProgramProfile profile = [] {
-    shell::ProgramProfile p{};
-    p.program_code = "RBRX";
-    p.long_name = "Rubrix";
-    p.version_text = "1.60";
-    p.option_count = 8;
-    p.header_blanks = 12;
-    p.sections.check_path = 1600;
-    p.sections.plain_header = 3500;
-    p.sections.error_trap = 4900;
-    p.sections.elapsed_time_exit = 5000;
-    return p;
-  }();
-  return profile;
-}
-
 // A fresh state whose options 1 to 8 are the characters of `options`.
 inline void StartState(std::string_view options) {
-  shell::ResetState(TestProfile());
-  shell::BuildErrorMessageTable();
-  shell::InstallErrorTrap();
-  shell::BuildKeyCodeTable();
-  for (size_t k = 0; k < options.size(); ++k) {
-    shell::State().parameter_set[k + 1] = std::string(1, options[k]);
-  }
-  platform::TheScreen() = platform::Screen{};
+  testing_support::StartProgramState(catclean::RbrxProfile(), options);
 }
 
 inline std::string Padded(std::string_view name) {

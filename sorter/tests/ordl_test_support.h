@@ -17,6 +17,7 @@
 #include "shell/state.h"
 #include "sorter/ordl_profile.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_state.h"
 #include "tools/record_layout.h"
 
 namespace ordl_testing {
@@ -231,12 +232,8 @@ inline constexpr char kSavingText[] = "Saving sorted titles list:";
 // A fresh ORDL state with the error trap connected, for testing one step
 // without the screens before it; `section` as the run frame leaves it.
 inline void StartStep() {
-  shell::ResetState(sorter::OrdlProfile());
-  shell::BuildErrorMessageTable();
-  shell::InstallErrorTrap();
+  testing_support::StartProgramState(sorter::OrdlProfile(), "");
   shell::State().current_section = 2500;
-  shell::State().output_path = ".\\";
-  platform::TheScreen() = platform::Screen{};
 }
 
 // The error report's two lines: code and section, and the code's text.
