@@ -8,6 +8,7 @@
 #include "dupfind/option_lines.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
+#include "dupfind/twnl_sections.h"
 #include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
@@ -20,7 +21,6 @@
 namespace dupfind {
 namespace {
 
-inline constexpr int kDuplicatePassSection = 3000;
 inline constexpr std::string_view kBlankTitle =
     "                                                            ";
 

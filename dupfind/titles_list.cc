@@ -2,6 +2,7 @@
 
 #include "dupfind/option_lines.h"
 #include "dupfind/twnl_counts.h"
+#include "dupfind/twnl_sections.h"
 #include "mmdb/titles_list.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
@@ -9,8 +10,6 @@
 
 namespace dupfind {
 namespace {
-
-inline constexpr int kTitlesListSection = 2900;
 
 void WriteListHead(platform::DosFile& list) {
   WriteOptionLines(list);

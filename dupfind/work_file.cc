@@ -5,17 +5,12 @@
 #include "dupfind/title_key.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
+#include "dupfind/twnl_sections.h"
 #include "mmdb/outside_sort.h"
 #include "mmdb/title_gathering.h"
 #include "shell/state.h"
 
 namespace dupfind {
-namespace {
-
-inline constexpr int kGatheringSection = 2700;
-inline constexpr int kSortingSection = 2800;
-
-}  // namespace
 
 void BuildWorkFile() {
   {
