@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ struct HeadlineCase {
   const char* echoed;  // the values of options 3 to 6 as the head shows them
 };
 
+void PrintTo(const HeadlineCase& c, std::ostream* os) {
+  *os << "options " << c.options;
+}
+
 class DuplicateHeadlineTest : public testing::TestWithParam<HeadlineCase> {};
 
 TEST_P(DuplicateHeadlineTest, NamesTheMethodAndEchoesTheOptions) {
@@ -183,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HeadlineCase{"NYNNNY", "exact method", "<N><N><N><Y>"},
                     HeadlineCase{"NYYNNN", "inexact method", "<Y><N><N><N>"},
                     HeadlineCase{"NYNYNN", "inexact method", "<N><Y><N><N>"},
-                    HeadlineCase{"NYNNYN", "inexact method", "<N><N><Y><N>"}));
+                    HeadlineCase{"NYNNYN", "inexact method", "<N><N><Y><N>"}),
+    [](const testing::TestParamInfo<HeadlineCase>& case_info) {
+      return std::string("Options") + case_info.param.options;
+    });
 
 template <typename Case>
 std::string CaseName(const testing::TestParamInfo<Case>& case_info) {

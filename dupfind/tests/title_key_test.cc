@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "dupfind/tests/dupfind_test_support.h"
 
@@ -14,6 +17,29 @@ struct KeyCase {
   const char* options;  // the six option values, "NYNNNN" by default
   std::string key;
 };
+
+// A failure names the title it was about, not a bare index or bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << '"' << c.title << "\" with options " << c.options;
+}
+
+// The title spelled in the characters a test name may hold (a space as
+// "_", any other character as "x" and its hex code), then the options.
+std::string KeyCaseName(const testing::TestParamInfo<KeyCase>& case_info) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (unsigned char c : std::string_view(case_info.param.title)) {
+    if (std::isalnum(c) && c < 0x80) {
+      name += static_cast<char>(c);
+    } else if (c == ' ') {
+      name += '_';
+    } else {
+      name += {'x', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  if (name.empty()) name = "Empty";
+  return name + "_" + case_info.param.options;
+}
 
 class TitleKeyTest : public testing::TestWithParam<KeyCase> {};
 
@@ -40,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"1-2-3 Cake 1", kSpecial, "123CAKE1"},
                     KeyCase{"123 Cake #1", kNumerics, " CAKE #"},
                     KeyCase{"123 Cake #2", kNumerics, " CAKE #"},
-                    KeyCase{"123 Cake #1", kBoth, "CAKE"}));
+                    KeyCase{"123 Cake #1", kBoth, "CAKE"}),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, TitleKeyTest,
@@ -66,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Only exactly N keeps a class once filtering is asked for; a
         // value that is neither Y nor N filters nothing on its own.
         KeyCase{"Pie #2", "NYYXNN", "PIE"}, KeyCase{"Pie #2", "NYXYNN", "PIE"},
-        KeyCase{"Pie #2", "NYXXNN", "PIE #2"}));
+        KeyCase{"Pie #2", "NYXXNN", "PIE #2"}),
+    KeyCaseName);
 
 TEST(TitleKeyLengthTest, FilteringLooksAtTheFirstSixtyCharacters) {
   dupfind_testing::StartStep(kSpecial);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,10 @@ struct FlaggedCase {
   std::string summary;
 };
 
+void PrintTo(const FlaggedCase& c, std::ostream* os) {
+  *os << "options " << c.options;
+}
+
 class FlaggedRecipesTest : public testing::TestWithParam<FlaggedCase> {};
 
 TEST_P(FlaggedRecipesTest, AreGatheredOnlyWhenAskedFor) {
@@ -168,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                         Entry("Pie", "     4", ".\\DB1\\") + " \r\n" +
                         "2 potential duplicates found\r\n",
                     "2 out of 4 Titles (i.e.: 50.00 %) are potential "
-                    "duplicates."}));
+                    "duplicates."}),
+    [](const testing::TestParamInfo<FlaggedCase>& case_info) {
+      return std::string("Options") + case_info.param.options;
+    });
 
 TEST(TwnlRunTest, FlaggedOptionIsEchoedInTheReportHead) {
   ScratchDirectory dir;
