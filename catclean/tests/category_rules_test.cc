@@ -151,6 +151,15 @@ TEST_F(CategoryRulesTest, DuplicatesAndValidity) {
        {"Pies", "Cakes"},
        {},
        true},
+      // One slot at a time moves forward, so a gap in the first slot
+      // needs every one of the four rounds to reach the end.
+      {"a removed first slot closes over four slots",
+       "NNYNNN",
+       {"Cakes", "Pies", "Soups", "Bread"},
+       "",
+       {"Bogus", "Cakes", "Pies", "Soups", "Bread"},
+       {"Cakes", "Pies", "Soups", "Bread"},
+       true},
       {"length byte 3 reads Cak and is not a change",
        "NNNNNN",
        {"Cakes"},
