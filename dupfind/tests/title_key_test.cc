@@ -76,12 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a space on both sides the word stays.
         KeyCase{"Sandwich And", kNone, "SANDWICH AND"},
         KeyCase{"Andes Cake", kNone, "ANDES CAKE"},
+        KeyCase{"Ham Andouille", kNone, "HAM ANDOUILLE"},
         KeyCase{"and Eggs", kNone, "AND EGGS"},
         KeyCase{"Ham aNd Eggs", kNone, "HAM & EGGS"},
         KeyCase{"Wander and Candy", kNone, "WANDER & CANDY"},
         // The space left by a replacement starts the next word.
         KeyCase{"Fish and and Chips", kNone, "FISH & & CHIPS"},
         KeyCase{"Fish and and and Chips", kNone, "FISH & & & CHIPS"},
+        // Letters from A to Z stay, whatever the filter.
+        KeyCase{"Zuppa alla Pizzaiola #2", kBoth, "ZUPPAALLAPIZZAIOLA"},
         KeyCase{"!!!", kSpecial, ""}, KeyCase{"!!!", kNone, "!!!"},
         KeyCase{" Leading Space", kNone, " LEADING SPACE"},
         KeyCase{" Leading Space", kSpecial, "LEADINGSPACE"},
