@@ -50,6 +50,14 @@ TitleFilterOptions SpacesAndList(const std::string& characters) {
   return o;
 }
 
+// A hand-edited parameter file may hold a longer list; only its first 15
+// characters are the filter.
+TitleFilterOptions OverlongList() {
+  TitleFilterOptions o;
+  o.filter_characters = std::string(15, ' ') + "#";
+  return o;
+}
+
 // A title of `width` characters with one " & " in it.
 std::string TitleWithAmpersand(size_t width) {
   std::string title = "Fish & Chips";
@@ -109,8 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "French Onion Soup "},
         FilterCase{"ListedCharacters", List("_{}"), "Hot_Dogs {Quick}",
                    "HotDogs Quick "},
+        FilterCase{"OnlyFifteenListedCharacters", OverlongList(), "Pie #2",
+                   "Pie #2 "},
         FilterCase{"ListedCharacterBetweenSpaces", SpacesAndList("_"),
                    "Pie _ Crust", "Pie  Crust "},
+        FilterCase{"AndStartingALongerWord", And(), "Ham Andouille",
+                   "Ham Andouille "},
+        FilterCase{"OnlySpaces", None(), "    ", " "},
         FilterCase{"EmptyTitle", BothAmpersandOptions(), "", " "},
         FilterCase{"EmptyTitleAllOptions", SpacesAndList("_"), "", " "}),
     CaseName);
