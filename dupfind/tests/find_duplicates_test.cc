@@ -206,6 +206,8 @@ struct GroupCase {
   std::vector<std::vector<int>> groups;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
 class GroupingTest : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupingTest, WritesTheGroupsAndCounts) {
@@ -311,6 +313,8 @@ struct RuleCase {
   Line next;
   bool duplicate;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class DuplicateRuleTest : public testing::TestWithParam<RuleCase> {};
 

@@ -2,6 +2,7 @@
 // section of the step that was running.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "dupfind/find_duplicates.h"
@@ -22,6 +23,8 @@ struct FailureCase {
   int section;
   const char* unwritten;  // the report the step must not leave behind
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class StepFailureTest : public testing::TestWithParam<FailureCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct GridCase {
   std::string announced;
   std::string percent_label;  // row 12 from column 15
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 class WorkFileTest : public testing::TestWithParam<GridCase> {};
 
