@@ -45,9 +45,10 @@ class ReadOnlyBind {
   std::string error_;
 };
 
-// The user the permission tests run a program as, and the command prefix
-// that does it; empty with *why set when that cannot be done here.
+// The user the permission tests run a program as (through setpriv).
 inline constexpr int kNobodyId = 65534;
+
+// Why a program cannot be run as that user here, or empty when it can.
 std::string NobodyPrefixProblem();
 
 }  // namespace reliability
