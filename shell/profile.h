@@ -75,7 +75,7 @@ struct FieldSpec {
   int help_line_count;
   std::string_view new_file_default;
   std::string_view f9_default;
-  int list_width;  // 0 for a Y/N switch; the width of a character list
+  int list_width = 0;  // 0 for a Y/N switch; the width of a character list
 };
 
 struct ProgramProfile {
