@@ -1,5 +1,6 @@
 #include "mmdb/index_backup.h"
 
+#include "mmdb/index_swap.h"
 #include "mmdb/recipe_index.h"
 #include "platform/atomic_replace.h"
 #include "platform/beep.h"
@@ -21,8 +22,36 @@ std::string SlotName(std::string_view backup_code, int slot) {
   return "INDEXOLD." + std::string(backup_code) + static_cast<char>('0' + slot);
 }
 
-void ReportIfFailed(int code) {
-  if (code != 0) platform::ReportFailure(code);
+// The folder whose files are worked on: the database's own, or when its
+// INDEX.MME is a symbolic link, the folder of the index it leads to, so
+// the link keeps leading to the live index and its backups lie beside it.
+std::string IndexFolder(const std::string& directory) {
+  std::string folder;
+  if (int code = platform::FolderOfFile(directory, "INDEX.MME", &folder)) {
+    platform::ReportFailure(code);
+  }
+  return folder;
+}
+
+// Whether a slot holds a backup. An empty file is the placeholder of an
+// interrupted run, and a second name of the live index is what a swap
+// killed before its rename leaves: neither is a backup, and both go, so
+// the slot is free. A failure to look is reported.
+bool SlotTaken(const std::string& folder, const std::string& slot_path) {
+  int64_t size = 0;
+  if (int code = platform::LookUpFile(slot_path, &size)) {
+    platform::ReportFailure(code);
+    return true;
+  }
+  if (size < 0) return false;
+  if (size > 0 && !platform::SameFile(slot_path, folder + "INDEX.MME")) {
+    return true;
+  }
+  if (int code = platform::RemoveFile(slot_path)) {
+    platform::ReportFailure(code);
+    return true;
+  }
+  return false;
 }
 
 // The oldest-backup line is printed whole, however long the directory;
@@ -57,26 +86,28 @@ void PrintRow(int row, std::string_view text) {
 
 std::string PrepareIndexBackup(const std::string& directory,
                                std::string_view backup_code) {
-  // Only a file with contents holds a backup; an empty one is the
-  // placeholder of a run that was interrupted and is cleared away.
+  const std::string folder = IndexFolder(directory);
   int free_slot = 0;
-  for (; free_slot < kSlots; ++free_slot) {
-    std::string path = directory + SlotName(backup_code, free_slot);
-    int64_t size = platform::FileSize(path);
-    if (size > 0) continue;
-    if (size == 0) ReportIfFailed(platform::RemoveFile(path));
-    break;
+  while (free_slot < kSlots &&
+         SlotTaken(folder, folder + SlotName(backup_code, free_slot))) {
+    ++free_slot;
   }
   if (free_slot == kSlots) BackupLimitReached();
+  // A copy an interrupted swap did not finish is no backup.
+  const std::string copy = folder + CopyNameFor(SlotName(backup_code, 0));
+  if (platform::FileSize(copy) >= 0) {
+    if (int code = platform::RemoveFile(copy)) platform::ReportFailure(code);
+  }
 
-  // Highest first, so each rename goes to a name just freed; a rename that
-  // fails leaves that backup where it was.
-  int rotation_failure = 0;
+  // Highest first, so each rename goes to a name just freed. A rename that
+  // fails ends the run there: the series keeps a gap, which the next scan
+  // stops at, and slot 0 still holds its backup.
   for (int k = free_slot; k >= 1; --k) {
-    int code =
-        platform::RenameNoReplace(directory + SlotName(backup_code, k - 1),
-                                  directory + SlotName(backup_code, k));
-    if (rotation_failure == 0) rotation_failure = code;
+    if (int code =
+            platform::RenameNoReplace(folder + SlotName(backup_code, k - 1),
+                                      folder + SlotName(backup_code, k))) {
+      platform::ReportFailure(code);
+    }
     if (IsSorter(backup_code)) PrintRow(7, "");
   }
 
@@ -89,12 +120,8 @@ std::string PrepareIndexBackup(const std::string& directory,
     PrintRow(7, "A current backup will be saved as " + directory + chosen_name +
                     " ...");
   }
-  // When the rotation could not free slot 0 this fails, and the run ends
-  // here rather than writing a new index that could not be put in place.
-  // The report names what kept the rotation back (a folder that may not be
-  // written, say), not the backup that is still in slot 0 because of it.
-  if (int code = platform::CreateEmptyFile(directory + chosen_name)) {
-    platform::ReportFailure(rotation_failure != 0 ? rotation_failure : code);
+  if (int code = platform::CreateEmptyFile(folder + chosen_name)) {
+    platform::ReportFailure(code);
   }
   return chosen_name;
 }
@@ -104,13 +131,14 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
                    platform::DosFile& new_index) {
   // The old index is only ever read, so it is opened for reading alone:
   // that neither needs write permission nor creates a missing file.
-  if (!old_index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly)) {
+  const std::string folder = IndexFolder(directory);
+  if (!old_index.Open(folder + "INDEX.MME", platform::OpenMode::kReadOnly)) {
     return;
   }
   const platform::OpenMode new_mode = IsSorter(backup_code)
                                           ? platform::OpenMode::kReadWrite
                                           : platform::OpenMode::kWriteOnly;
-  if (!new_index.Open(directory + "INDEX.NEW", new_mode)) return;
+  if (!new_index.Open(folder + "INDEX.NEW", new_mode)) return;
   // A leftover of an interrupted run must not trail behind the records of
   // this one.
   if (!new_index.Truncate()) return;
@@ -131,39 +159,9 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   }
 }
 
-// Every step keeps a complete INDEX.MME on the disk: the new index is
-// forced to the disk before any name points to it, the old one gets its
-// backup name as a second link, and only then does one atomic rename put
-// the new index in its place. Without hard links the two renames are made
-// instead, neither replacing a file. Nothing here is reported: when the
-// backup cannot be made the old index stays live with INDEX.NEW beside it.
 void CommitIndexReplacement(const std::string& directory,
                             const std::string& chosen_name) {
-  const std::string live = directory + "INDEX.MME";
-  const std::string fresh = directory + "INDEX.NEW";
-  const std::string backup = directory + chosen_name;
-
-  const bool new_index_safe = platform::SyncFile(fresh) == 0;
-  // Only an empty file is the placeholder; anything else under that name
-  // is a backup and stays.
-  if (platform::FileSize(backup) == 0) platform::RemoveFile(backup);
-  if (!new_index_safe) return;
-
-  switch (platform::HardLink(live, backup)) {
-    case platform::LinkOutcome::kLinked:
-      platform::SyncDirectoryOf(backup);
-      platform::RenameOver(fresh, live);
-      break;
-    case platform::LinkOutcome::kNoLinks:
-      platform::RenameNoReplace(live, backup);
-      platform::RenameNoReplace(fresh, live);
-      break;
-    case platform::LinkOutcome::kFailed:
-      // Takes place only when there is no live index at all.
-      platform::RenameNoReplace(fresh, live);
-      break;
-  }
-  platform::SyncDirectoryOf(live);
+  ReplaceIndexWith(IndexFolder(directory), "INDEX.NEW", chosen_name);
 }
 
 }  // namespace mmdb

@@ -24,7 +24,8 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
                    platform::DosFile& new_index);
 
 // With both files closed by the caller: makes INDEX.NEW the live index and
-// keeps the old one under the chosen name.
+// keeps the old one under the chosen name (see ReplaceIndexWith). A failure
+// ends in the error report with the old index live.
 void CommitIndexReplacement(const std::string& directory,
                             const std::string& chosen_name);
 

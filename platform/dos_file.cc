@@ -1,9 +1,7 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_step.h"
 
 namespace platform {
 namespace {
@@ -30,14 +29,25 @@ bool Resolve(std::string_view dos_path, std::string* linux_path) {
   return true;
 }
 
-int ErrorFor(int err, const std::string& linux_path) {
-  bool parent_missing =
-      err == ENOENT && !DirectoryExists(ParentDirectory(linux_path));
-  return DosErrorFromErrno(err, parent_missing);
+// A step the hook may fail: false with errno set when it does.
+bool Allowed(FileStep step, const std::string& linux_path) {
+  return BeforeFileStep(step, linux_path) == 0;
 }
 
-bool WriteAll(int fd, int64_t offset, const char* data, size_t size) {
+ssize_t ReadSome(int fd, const std::string& path, char* data, size_t size,
+                 int64_t offset) {
+  if (!Allowed(FileStep::kRead, path)) return -1;
+  ssize_t n;
+  do {
+    n = pread(fd, data, size, offset);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+bool WriteAll(int fd, const std::string& path, int64_t offset,
+              const char* data, size_t size) {
   while (size > 0) {
+    if (!Allowed(FileStep::kWrite, path)) return false;
     ssize_t n = pwrite(fd, data, size, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -77,13 +87,22 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
       flags |= O_RDWR | O_CREAT;
       break;
   }
-  int fd = open(path.c_str(), flags, 0666);
+  int fd = Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666)
+                                            : -1;
   if (fd < 0) {
-    ReportFailure(ErrorFor(errno, path));
+    ReportFailure(DosErrorAt(errno, path));
     return false;
   }
+  // Appending starts at the length this gives, so without it there is no
+  // opening: a guessed offset would write behind a hole.
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    ReportFailure(DosErrorAt(err, path));
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
     close(fd);
     ReportFailure(kErrPathFileAccess);
     return false;
@@ -120,6 +139,10 @@ bool DosFile::Close() {
   if (fd_ < 0) return true;
   bool ok = FlushWrites();
   int err = ok ? 0 : errno;
+  if (ok && !Allowed(FileStep::kClose, linux_path_)) {
+    ok = false;
+    err = errno;
+  }
   if (close(fd_) != 0 && ok) {
     ok = false;
     err = errno;
@@ -141,14 +164,14 @@ void DosFile::CloseAll() {
 }
 
 bool DosFile::Fail(int err) {
-  ReportFailure(ErrorFor(err, linux_path_));
+  ReportFailure(DosErrorAt(err, linux_path_));
   return false;
 }
 
 bool DosFile::FlushWrites() {
   if (write_buffer_.empty()) return true;
-  bool ok =
-      WriteAll(fd_, write_offset_, write_buffer_.data(), write_buffer_.size());
+  bool ok = WriteAll(fd_, linux_path_, write_offset_, write_buffer_.data(),
+                     write_buffer_.size());
   if (ok && write_behind_) {
     // Starts the disk writes now, so the Sync at the end waits for little.
     sync_file_range(fd_, write_offset_,
@@ -164,7 +187,7 @@ void DosFile::WriteBehind() { write_behind_ = true; }
 int64_t DosFile::Length() {
   if (fd_ < 0) return 0;
   struct stat st;
-  if (fstat(fd_, &st) != 0) {
+  if (!Allowed(FileStep::kStat, linux_path_) || fstat(fd_, &st) != 0) {
     Fail(errno);
     return 0;
   }
@@ -196,10 +219,8 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
     // it asks for, or every record would cost a buffer's worth of copying.
     const bool continues = offset == last_read_end_ || offset == end;
     read_buffer_.resize(continues ? std::max(kBufferSize, size) : size);
-    ssize_t n;
-    do {
-      n = pread(fd_, read_buffer_.data(), read_buffer_.size(), offset);
-    } while (n < 0 && errno == EINTR);
+    ssize_t n = ReadSome(fd_, linux_path_, read_buffer_.data(),
+                         read_buffer_.size(), offset);
     if (n < 0) {
       read_buffer_.clear();
       return Fail(errno);
@@ -243,14 +264,18 @@ bool DosFile::Truncate() {
   write_buffer_.clear();
   read_buffer_.clear();
   append_offset_ = 0;
-  if (ftruncate(fd_, 0) != 0) return Fail(errno);
+  if (!Allowed(FileStep::kTruncate, linux_path_) || ftruncate(fd_, 0) != 0) {
+    return Fail(errno);
+  }
   return true;
 }
 
 bool DosFile::Sync() {
   if (fd_ < 0) return false;
   if (!FlushWrites()) return Fail(errno);
-  if (fsync(fd_) != 0) return Fail(errno);
+  if (!Allowed(FileStep::kSyncFile, linux_path_) || fsync(fd_) != 0) {
+    return Fail(errno);
+  }
   return true;
 }
 
@@ -271,10 +296,8 @@ bool DosFile::AtEnd() {
   // Refill from where the text reading stands.
   int64_t next = read_offset_ + static_cast<int64_t>(read_buffer_.size());
   read_buffer_.resize(kBufferSize);
-  ssize_t n;
-  do {
-    n = pread(fd_, read_buffer_.data(), read_buffer_.size(), next);
-  } while (n < 0 && errno == EINTR);
+  ssize_t n = ReadSome(fd_, linux_path_, read_buffer_.data(),
+                       read_buffer_.size(), next);
   if (n < 0) {
     read_buffer_.clear();
     Fail(errno);
@@ -313,43 +336,11 @@ bool DosFile::ReadLine(std::string* line) {
 bool DeleteFile(std::string_view dos_path) {
   std::string path;
   if (!Resolve(dos_path, &path)) return false;
-  if (unlink(path.c_str()) != 0) {
-    ReportFailure(ErrorFor(errno, path));
+  if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
+    ReportFailure(DosErrorAt(errno, path));
     return false;
   }
   return true;
-}
-
-bool RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
-  std::string from, to;
-  if (!Resolve(from_dos_path, &from) || !Resolve(to_dos_path, &to)) {
-    return false;
-  }
-  if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-              RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  int err = errno;
-  if (err == EINVAL || err == ENOSYS) {
-    // A file system without no-replace renames: a hard link refuses an
-    // existing target just the same.
-    if (link(from.c_str(), to.c_str()) == 0) {
-      unlink(from.c_str());
-      return true;
-    }
-    err = errno;
-    if (err == EPERM || err == ENOTSUP) {
-      if (access(to.c_str(), F_OK) == 0) {
-        err = EEXIST;
-      } else if (rename(from.c_str(), to.c_str()) == 0) {
-        return true;
-      } else {
-        err = errno;
-      }
-    }
-  }
-  ReportFailure(ErrorFor(err, from));
-  return false;
 }
 
 bool FileExists(std::string_view dos_path) {
@@ -365,16 +356,23 @@ ProbeResult ProbeFile(std::string_view dos_path) {
   result.error = ResolveDosPath(dos_path, &path);
   if (result.error == 0) {
     bool created = false;
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      created = fd >= 0;
+    int fd = -1;
+    if (Allowed(FileStep::kOpen, path)) {
+      fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) {
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+      }
     }
     if (fd < 0) {
-      result.error = ErrorFor(errno, path);
+      result.error = DosErrorAt(errno, path);
     } else {
+      // A length that cannot be learned is a failure, not an empty file:
+      // the parameter file would be replaced by the defaults.
       struct stat st;
-      if (fstat(fd, &st) == 0) {
+      if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
+        result.error = DosErrorAt(errno, path);
+      } else {
         result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
       }
       close(fd);

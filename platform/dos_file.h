@@ -72,8 +72,8 @@ class DosFile {
   int64_t read_offset_ = 0;
   size_t text_position_ = 0;  // next byte for ReadLine, within read_buffer_
   bool text_exhausted_ = false;
-  int64_t last_read_end_ = 0;
-  bool write_behind_ = false;  // where the last record read ended
+  int64_t last_read_end_ = 0;  // where the last record read ended
+  bool write_behind_ = false;
 
   // Write buffer: contiguous bytes starting at write_offset_.
   std::string write_buffer_;
@@ -86,8 +86,6 @@ class DosFile {
 
 // Deletes a file; a missing one is 53.
 bool DeleteFile(std::string_view dos_path);
-// Renames within a directory; never replaces an existing target (58).
-bool RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
 // True when the file exists (no failure is reported).
 bool FileExists(std::string_view dos_path);
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/dos_path.h"
+
 namespace platform {
 namespace {
 FailureHandler failure_handler = nullptr;
@@ -48,6 +50,12 @@ int DosErrorFromErrno(int err, bool parent_missing) {
     default:
       return kErrPathFileAccess;
   }
+}
+
+int DosErrorAt(int err, const std::string& linux_path) {
+  bool parent_missing =
+      err == ENOENT && !DirectoryExists(ParentDirectory(linux_path));
+  return DosErrorFromErrno(err, parent_missing);
 }
 
 }  // namespace platform

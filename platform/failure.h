@@ -5,6 +5,8 @@
 #ifndef PLATFORM_FAILURE_H_
 #define PLATFORM_FAILURE_H_
 
+#include <string>
+
 namespace platform {
 
 // The DOS error codes the platform gives meaning to.
@@ -31,6 +33,10 @@ void ReportFailure(int code);
 // The DOS code for a system error number. `parent_missing` tells a missing
 // directory on the way (76) from a missing file that had to be there (53).
 int DosErrorFromErrno(int err, bool parent_missing);
+
+// The DOS code for a system error met on `linux_path`: a missing file is
+// told from a missing directory on the way by looking at its parent.
+int DosErrorAt(int err, const std::string& linux_path);
 
 }  // namespace platform
 

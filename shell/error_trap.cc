@@ -1,6 +1,8 @@
 #include "shell/error_trap.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_file.h"
 #include "platform/failure.h"
@@ -66,6 +68,19 @@ constexpr MessagePair kMessages[] = {
     {0, "[eod]"},
 };
 
+// The list holds its pairs up to the code of the last text, then the
+// marker; anything else is a broken build, caught by the compiler.
+constexpr bool ListEndsWithItsMarker() {
+  const size_t count = std::size(kMessages);
+  size_t i = 0;
+  while (i + 1 < count && kMessages[i].code != kErrorMessageCount) ++i;
+  return i + 2 == count && kMessages[i + 1].code == 0 &&
+         std::string_view(kMessages[i + 1].text) == "[eod]";
+}
+static_assert(ListEndsWithItsMarker(),
+              "the message list must end with the pair for the last code "
+              "and then its end marker");
+
 void PlatformFailure(int code) { ErrorTrap(code); }
 
 }  // namespace
@@ -73,13 +88,10 @@ void PlatformFailure(int code) { ErrorTrap(code); }
 void BuildErrorMessageTable() {
   ShellState& s = State();
   ScopedSection section(Sections().error_table);
-  size_t i = 0;
-  for (; kMessages[i].code != 0; ++i) {
-    s.error_messages[kMessages[i].code] = kMessages[i].text;
-    if (kMessages[i].code == kErrorMessageCount) break;
+  for (const MessagePair& pair : kMessages) {
+    if (pair.code == 0) break;  // the end marker
+    s.error_messages[pair.code] = pair.text;
   }
-  // A list that does not end where it should is a broken build.
-  if (std::string_view(kMessages[i + 1].text) != "[eod]") ErrorTrap(4);
 }
 
 std::string_view ErrorMessage(int code) {

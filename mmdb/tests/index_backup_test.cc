@@ -302,7 +302,8 @@ TEST_F(IndexBackupTest, ABackupThatCannotBeMadeLeavesTheOldIndexLive) {
   }
   // Something took the reserved name meanwhile; it is no placeholder.
   Put(chosen, "not a placeholder");
-  CommitIndexReplacement("DB\\", chosen);
+  EXPECT_THROW(CommitIndexReplacement("DB\\", chosen), shell::ProgramEnd);
+  mmdb_testing::ExpectErrorReport(58, kResortSection, "File already exists");
   std::map<std::string, std::string> expected = {
       {"INDEX.MME", old_index},
       {"INDEX.NEW", old_index.substr(0, kRecordSize)},

@@ -14,7 +14,7 @@
 #include "mmdb/index_backup.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/atomic_replace.h"
+#include "platform/file_step.h"
 #include "platform/failure.h"
 #include "shell/program_end.h"
 #include "tests/support/program_run.h"
@@ -32,6 +32,10 @@ int kill_at = 0;
 // Each step of the run counts; the one numbered kill_at never happens.
 void Step() {
   if (++steps_taken == kill_at) raise(SIGKILL);
+}
+int FileStep(platform::FileStep, const std::string&) {
+  Step();
+  return 0;
 }
 
 std::string Changed(const std::string& index) {
@@ -96,7 +100,7 @@ class IndexCrashTest : public ::testing::Test {
     if (pid == 0) {
       steps_taken = 0;
       kill_at = k;
-      platform::SetFileStepHook(Step);
+      platform::SetFileStepHook(FileStep);
       try {
         RunReplacement();
       } catch (const shell::ProgramEnd&) {

@@ -8,13 +8,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_step.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The steps that change something or force it to the disk.
 int steps = 0;
-void CountStep() { ++steps; }
+int CountStep(FileStep step, const std::string&) {
+  if (step != FileStep::kStat) ++steps;
+  return 0;
+}
 
 class AtomicReplaceTest : public ::testing::Test {
  protected:

@@ -166,14 +166,5 @@ TEST_F(DosPathTest, RecordsReadBackWhatWasWritten) {
   EXPECT_EQ(fs::file_size(root_ / "R.DAT"), 300u * 634);
 }
 
-TEST_F(DosPathTest, RenameNeverReplaces) {
-  Touch("A", "a");
-  Touch("B", "b");
-  EXPECT_FALSE(RenameFile("A", "B"));
-  EXPECT_EQ(last_failure, kErrFileExists);
-  EXPECT_TRUE(RenameFile("A", "C"));
-  EXPECT_FALSE(fs::exists(root_ / "A"));
-}
-
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,29 @@
+// The swap that makes a newly written index live: the old INDEX.MME keeps
+// a backup name, the new file takes its place, and at every instant, killed
+// or not, with hard links or without (vfat, exFAT), the folder holds a
+// complete INDEX.MME.
+#ifndef MMDB_INDEX_SWAP_H_
+#define MMDB_INDEX_SWAP_H_
+
+#include <string>
+
+namespace mmdb {
+
+// Puts `fresh_name` of `folder` (a DOS directory text) in the place of its
+// INDEX.MME, keeping the old index under `backup_name`, which must be free
+// or hold only an empty placeholder. The new file gets the old one's mode
+// and group. A failure goes to the error trap with its code, after the
+// steps already made are undone: the old index stays live, `fresh_name`
+// stays beside it and `backup_name` is free. True when the new index is
+// live.
+bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
+                      const std::string& backup_name);
+
+// The name a backup is copied under before it takes its own name, on file
+// systems without hard links; a file of that name is the leftover of an
+// interrupted copy.
+std::string CopyNameFor(const std::string& backup_name);
+
+}  // namespace mmdb
+
+#endif  // MMDB_INDEX_SWAP_H_
