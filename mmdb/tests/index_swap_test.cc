@@ -1,0 +1,332 @@
+// The swap that makes a new index live, step by step: the order of its file
+// steps, every step failing with every error a disk gives, file systems
+// without links, symbolic links and the permissions of the index.
+#include "mmdb/index_swap.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mmdb/index_backup.h"
+#include "mmdb/recipe_index.h"
+#include "mmdb/tests/mmdb_test_support.h"
+#include "platform/failure.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/program_run.h"
+
+namespace mmdb {
+namespace {
+
+using mmdb_testing::IndexBytes;
+using platform::FileStep;
+using testing_support::FileFaults;
+
+constexpr int kRecipes = 4;
+
+std::string Changed(const std::string& index) {
+  std::string result = index.substr(0, kRecordSize);
+  for (size_t at = kRecordSize; at < index.size(); at += kRecordSize) {
+    RecipeIndexRecord record;
+    index.copy(record.bytes, kRecordSize, at);
+    SetCategoryText(record, 2, "Swapped");
+    result += mmdb_testing::RecordBytes(record);
+  }
+  return result;
+}
+
+// A file system with links, and one without (vfat, exFAT), where every
+// link fails as it does there.
+struct Links {
+  std::string name;
+  bool available;
+};
+const Links kWithLinks = {"with links", true};
+const Links kWithoutLinks = {"without links", false};
+
+void PlanFileSystem(FileFaults& faults, const Links& links) {
+  if (!links.available) {
+    faults.FailEvery(FileStep::kLink, "INDEXOLD.RX0", EPERM);
+  }
+}
+
+class IndexSwapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeDatabase(); }
+  void TearDown() override { platform::SetFailureHandler(nullptr); }
+
+  // Two backups of the program and the index they were made from.
+  void MakeDatabase() {
+    std::filesystem::remove_all(scratch_.path() + "/DB");
+    scratch_.Write("DB/INDEX.MME", old_);
+    scratch_.Write("DB/INDEXOLD.RX0", backup0_);
+    scratch_.Write("DB/INDEXOLD.RX1", backup1_);
+  }
+
+  // One run's part in the database, as the cleaning run makes it. True
+  // when it ended normally, false when it ended in the error report.
+  bool Run(const std::string& directory = "DB\\") {
+    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
+    try {
+      std::string chosen = PrepareIndexBackup(directory, "RX");
+      {
+        platform::DosFile old_index, new_index;
+        BeginNewIndex(directory, "RX", chosen, old_index, new_index);
+        RecipeIndexRecord record;
+        for (int32_t n = 2; n <= RecordCount(old_index); ++n) {
+          ReadRecord(old_index, n, &record);
+          SetCategoryText(record, 2, "Swapped");
+          WriteRecord(new_index, n, record);
+        }
+        old_index.Close();
+        new_index.Close();
+      }
+      CommitIndexReplacement(directory, chosen);
+    } catch (const shell::ProgramEnd&) {
+      return false;
+    }
+    return true;
+  }
+
+  std::map<std::string, std::string> Files(const std::string& folder = "DB") {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : scratch_.List(folder)) {
+      files[name] = scratch_.Read(folder + "/" + name);
+    }
+    return files;
+  }
+
+  struct stat Stat(const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(lstat((scratch_.path() + "/" + name).c_str(), &st), 0) << name;
+    return st;
+  }
+
+  // What must hold after any run, failed or not: a complete index is live,
+  // the index before the run and both backups are each somewhere, and no
+  // backup is a second name of the live index.
+  void ExpectNothingLost(const std::string& live_before) {
+    std::map<std::string, std::string> files = Files();
+    ASSERT_TRUE(files.count("INDEX.MME"));
+    const std::string& live = files["INDEX.MME"];
+    EXPECT_TRUE(live == live_before || live == Changed(live_before));
+    std::set<std::string> kept;
+    for (const auto& [name, bytes] : files) {
+      if (name == "INDEX.NEW") continue;
+      EXPECT_TRUE(name == "INDEX.MME" || name.rfind("INDEXOLD.RX", 0) == 0)
+          << name;
+      EXPECT_NE(name, "INDEXOLD.RX_") << "a copy is left";
+      kept.insert(bytes);
+      if (name == "INDEX.MME") continue;
+      struct stat a = Stat("DB/" + name), b = Stat("DB/INDEX.MME");
+      EXPECT_FALSE(a.st_ino == b.st_ino)
+          << name << " is a second name of the live index";
+    }
+    EXPECT_TRUE(kept.count(old_)) << "the old index is lost";
+    EXPECT_TRUE(kept.count(backup0_)) << "a backup is lost";
+    EXPECT_TRUE(kept.count(backup1_)) << "a backup is lost";
+  }
+
+  testing_support::ScratchDirectory scratch_;
+  const std::string old_ = IndexBytes(kRecipes + 1, 1);
+  const std::string backup0_ = IndexBytes(3, 2);
+  const std::string backup1_ = IndexBytes(2, 3);
+  const std::map<std::string, std::string> done_ = {
+      {"INDEX.MME", Changed(old_)},
+      {"INDEXOLD.RX0", old_},
+      {"INDEXOLD.RX1", backup0_},
+      {"INDEXOLD.RX2", backup1_}};
+};
+
+// The order is the promise: each file is on the disk before a name leads
+// to it. Leaving out any one sync changes this list.
+TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
+  struct Case {
+    Links links;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {kWithLinks,
+       {"change mode INDEX.NEW", "sync INDEX.NEW", "remove INDEXOLD.RX0",
+        "link INDEXOLD.RX0", "sync directory DB", "rename over INDEX.MME",
+        "sync directory DB"}},
+      {kWithoutLinks,
+       {"change mode INDEX.NEW", "sync INDEX.NEW", "remove INDEXOLD.RX0",
+        "link INDEXOLD.RX0", "create INDEXOLD.RX_", "change mode INDEXOLD.RX_",
+        "sync INDEXOLD.RX_", "rename INDEXOLD.RX0", "sync directory DB",
+        "rename over INDEX.MME", "sync directory DB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.links.name);
+    MakeDatabase();
+    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
+    std::string chosen = PrepareIndexBackup("DB\\", "RX");
+    {
+      platform::DosFile old_index, new_index;
+      BeginNewIndex("DB\\", "RX", chosen, old_index, new_index);
+    }
+    FileFaults faults;
+    PlanFileSystem(faults, c.links);
+    CommitIndexReplacement("DB\\", chosen);
+    EXPECT_EQ(faults.DirectoryLog(), c.steps);
+    EXPECT_EQ(scratch_.Read("DB/INDEXOLD.RX0"), old_);
+    EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
+  }
+}
+
+// Every step of the run, from the scan of the slots to the last sync,
+// failing in turn with each error a disk gives: the run never claims a
+// success it did not have, the report names the failing call's error, the
+// old index stays live with nothing lost, and the next run finishes.
+TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
+  const int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, ENOENT, EPERM};
+  int failed_runs = 0;
+  for (const Links& links : {kWithLinks, kWithoutLinks}) {
+    MakeDatabase();
+    std::vector<std::string> steps;
+    {
+      FileFaults faults;
+      PlanFileSystem(faults, links);
+      ASSERT_TRUE(Run());
+      steps = faults.Log();
+    }
+    EXPECT_EQ(Files(), done_);
+    ASSERT_GT(steps.size(), 20u);
+    for (size_t k = 1; k <= steps.size(); ++k) {
+      for (int err : kErrors) {
+        const std::string what = links.name + ", " + steps[k - 1] +
+                                 " (step " + std::to_string(k) +
+                                 ") failing with " + strerror(err);
+        SCOPED_TRACE(what);
+        MakeDatabase();
+        bool ended_normally;
+        {
+          FileFaults faults;
+          PlanFileSystem(faults, links);
+          faults.FailStep(static_cast<int>(k), err);
+          ended_normally = Run();
+        }
+        ExpectNothingLost(old_);
+        if (ended_normally) {
+          // A fault the swap goes round (a link refused: it copies) or an
+          // answer taken as it came (no such file): the job is done.
+          EXPECT_EQ(Files(), done_);
+        } else {
+          ++failed_runs;
+          const int code = shell::State().error_code;
+          const bool looked_up = steps[k - 1].rfind("stat ", 0) == 0;
+          // A look that says "no such file" about a file that is there
+          // lets the next step meet it.
+          if (!(looked_up && err == ENOENT && code == 58)) {
+            EXPECT_EQ(code, platform::DosErrorFromErrno(err, false));
+          }
+          EXPECT_EQ(shell::State().current_section,
+                    mmdb_testing::kCleaningSection);
+        }
+        const std::string live_before = scratch_.Read("DB/INDEX.MME");
+        ASSERT_TRUE(Run()) << "the next run failed";
+        ExpectNothingLost(old_);
+        EXPECT_EQ(scratch_.Read("DB/INDEX.MME"), Changed(old_));
+        EXPECT_EQ(scratch_.Read("DB/INDEXOLD.RX0"), live_before);
+        EXPECT_FALSE(scratch_.Exists("DB/INDEX.NEW"));
+        if (HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(failed_runs, 200);
+}
+
+TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {
+  for (const Links& links : {kWithLinks, kWithoutLinks}) {
+    SCOPED_TRACE(links.name);
+    std::filesystem::remove_all(scratch_.path() + "/DB");
+    std::filesystem::remove_all(scratch_.path() + "/REAL");
+    scratch_.Write("REAL/INDEX.MME", old_);
+    scratch_.Write("REAL/INDEXOLD.RX0", backup0_);
+    scratch_.MakeDirectory("DB");
+    std::filesystem::create_symlink("../REAL/INDEX.MME",
+                                    scratch_.path() + "/DB/INDEX.MME");
+    {
+      FileFaults faults;
+      PlanFileSystem(faults, links);
+      ASSERT_TRUE(Run());
+    }
+    EXPECT_TRUE(S_ISLNK(Stat("DB/INDEX.MME").st_mode));
+    EXPECT_EQ(scratch_.List("DB"), std::vector<std::string>{"INDEX.MME"});
+    std::map<std::string, std::string> expected = {
+        {"INDEX.MME", Changed(old_)},
+        {"INDEXOLD.RX0", old_},
+        {"INDEXOLD.RX1", backup0_}};
+    EXPECT_EQ(Files("REAL"), expected);
+    EXPECT_EQ(scratch_.Read("DB/INDEX.MME"), Changed(old_));
+  }
+}
+
+TEST_F(IndexSwapTest, TheNewIndexKeepsTheModeAndGroupOfTheOld) {
+  // A group of the user's other than the file's own, where there is one;
+  // root may give any.
+  gid_t group = getegid();
+  std::vector<gid_t> groups(64);
+  int n = getgroups(static_cast<int>(groups.size()), groups.data());
+  for (int i = 0; i < n; ++i) {
+    if (groups[i] != getegid()) group = groups[i];
+  }
+  if (geteuid() == 0) group = 4242;
+  for (const Links& links : {kWithLinks, kWithoutLinks}) {
+    SCOPED_TRACE(links.name);
+    MakeDatabase();
+    const std::string live = scratch_.path() + "/DB/INDEX.MME";
+    ASSERT_EQ(chmod(live.c_str(), 0640), 0);
+    ASSERT_EQ(chown(live.c_str(), static_cast<uid_t>(-1), group), 0);
+    {
+      FileFaults faults;
+      PlanFileSystem(faults, links);
+      ASSERT_TRUE(Run());
+    }
+    for (const char* name : {"DB/INDEX.MME", "DB/INDEXOLD.RX0"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Stat(name).st_mode & 07777, 0640u);
+      EXPECT_EQ(Stat(name).st_gid, group);
+    }
+  }
+}
+
+TEST_F(IndexSwapTest, ALinkLeftByASwapKilledBeforeItsRenameIsNoBackup) {
+  // What a swap killed between its link and its rename leaves.
+  ASSERT_EQ(std::filesystem::remove(scratch_.path() + "/DB/INDEXOLD.RX1"),
+            true);
+  std::filesystem::rename(scratch_.path() + "/DB/INDEXOLD.RX0",
+                          scratch_.path() + "/DB/INDEXOLD.RX1");
+  std::filesystem::create_hard_link(scratch_.path() + "/DB/INDEX.MME",
+                                    scratch_.path() + "/DB/INDEXOLD.RX0");
+  scratch_.Write("DB/INDEX.NEW", Changed(old_));
+  ASSERT_TRUE(Run());
+  std::map<std::string, std::string> expected = {
+      {"INDEX.MME", Changed(old_)},
+      {"INDEXOLD.RX0", old_},
+      {"INDEXOLD.RX1", backup0_}};
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
+}
+
+TEST_F(IndexSwapTest, AFailedRotationEndsTheRunAtTheRenameThatFailed) {
+  FileFaults faults;
+  faults.FailEvery(FileStep::kRename, "INDEXOLD.RX2", EIO);
+  EXPECT_FALSE(Run());
+  mmdb_testing::ExpectErrorReport(57, mmdb_testing::kCleaningSection,
+                                  "Device i/o error");
+  std::map<std::string, std::string> expected = {{"INDEX.MME", old_},
+                                                 {"INDEXOLD.RX0", backup0_},
+                                                 {"INDEXOLD.RX1", backup1_}};
+  EXPECT_EQ(Files(), expected);
+}
+
+}  // namespace
+}  // namespace mmdb
