@@ -1,22 +1,28 @@
-// The replacement of INDEX.MME killed between every pair of its steps: at
-// each stop the database still has a complete index, the old one or the new
-// one, no backup is lost, and the next run puts everything right.
+// The replacement of INDEX.MME killed before every one of its file steps,
+// on a file system with hard links and on one without: at each stop the
+// database still has a complete index, the old one or the new one, no
+// backup is lost, and the next run puts everything right.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "mmdb/index_backup.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/file_step.h"
 #include "platform/failure.h"
+#include "platform/file_step.h"
 #include "shell/program_end.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/program_run.h"
 
 namespace mmdb {
@@ -26,16 +32,11 @@ using mmdb_testing::IndexBytes;
 
 constexpr int kRecipes = 4;
 
-int steps_taken = 0;
-int kill_at = 0;
-
-// Each step of the run counts; the one numbered kill_at never happens.
-void Step() {
-  if (++steps_taken == kill_at) raise(SIGKILL);
-}
-int FileStep(platform::FileStep, const std::string&) {
-  Step();
-  return 0;
+// Without hard links (vfat, exFAT) every link fails as it does there.
+void PlanFileSystem(testing_support::FileFaults& faults, bool links) {
+  if (!links) {
+    faults.FailEvery(platform::FileStep::kLink, "INDEXOLD.RX0", EPERM);
+  }
 }
 
 std::string Changed(const std::string& index) {
@@ -49,38 +50,31 @@ std::string Changed(const std::string& index) {
   return result;
 }
 
-// The cleaning run's part in one database, with a step between all of its
-// own actions; the platform adds one before each directory change.
+// The cleaning run's part in one database.
 void RunReplacement() {
-  Step();
   std::string chosen = PrepareIndexBackup("DB\\", "RX");
-  Step();
   platform::DosFile old_index, new_index;
   BeginNewIndex("DB\\", "RX", chosen, old_index, new_index);
-  Step();
   RecipeIndexRecord record;
   for (int32_t n = 2; n <= RecordCount(old_index); ++n) {
     ReadRecord(old_index, n, &record);
     SetCategoryText(record, 2, "Crashed");
     WriteRecord(new_index, n, record);
-    Step();
+    // Each record reaches the file on its own, so a kill can fall between
+    // any two of them.
+    new_index.Sync();
   }
   old_index.Close();
   new_index.Close();
-  Step();
   CommitIndexReplacement("DB\\", chosen);
-  Step();
 }
 
-class IndexCrashTest : public ::testing::Test {
+class IndexCrashTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
   }
-  void TearDown() override {
-    platform::SetFileStepHook(nullptr);
-    platform::SetFailureHandler(nullptr);
-  }
+  void TearDown() override { platform::SetFailureHandler(nullptr); }
 
   // Two backups, a placeholder and a longer INDEX.NEW left by an earlier
   // interrupted run.
@@ -93,14 +87,14 @@ class IndexCrashTest : public ::testing::Test {
     scratch_.Write("DB/INDEX.NEW", IndexBytes(kRecipes + 5, 9));
   }
 
-  // Runs the replacement in a child that is killed at step `k`. True when
-  // the child was killed, false when it ran to its end.
+  // Runs the replacement in a child that is killed before its file step
+  // `k`. True when the child was killed, false when it ran to its end.
   bool RunChildKilledAt(int k) {
     pid_t pid = fork();
     if (pid == 0) {
-      steps_taken = 0;
-      kill_at = k;
-      platform::SetFileStepHook(FileStep);
+      testing_support::FileFaults faults;
+      PlanFileSystem(faults, GetParam());
+      faults.FailStep(k, testing_support::kKillHere);
       try {
         RunReplacement();
       } catch (const shell::ProgramEnd&) {
@@ -148,29 +142,48 @@ class IndexCrashTest : public ::testing::Test {
     EXPECT_TRUE(kept.count(backup1_)) << "a backup is lost";
   }
 
+  // At the end of a run no backup is a second name of the live index,
+  // which the recipe program changes in place.
+  void ExpectNoBackupSharesTheLiveIndex() {
+    struct stat live;
+    ASSERT_EQ(stat((scratch_.path() + "/DB/INDEX.MME").c_str(), &live), 0);
+    for (const std::string& name : scratch_.List("DB")) {
+      if (name == "INDEX.MME") continue;
+      struct stat st;
+      ASSERT_EQ(stat((scratch_.path() + "/DB/" + name).c_str(), &st), 0);
+      EXPECT_NE(st.st_ino, live.st_ino) << name;
+    }
+  }
+
   testing_support::ScratchDirectory scratch_;
   const std::string old_ = IndexBytes(kRecipes + 1, 1);
   const std::string backup0_ = IndexBytes(3, 2);
   const std::string backup1_ = IndexBytes(2, 3);
 };
 
-TEST_F(IndexCrashTest, KilledBetweenAnyTwoStepsNothingIsLost) {
+TEST_P(IndexCrashTest, KilledBeforeAnyFileStepNothingIsLost) {
   int k = 1;
-  for (; k < 100; ++k) {
+  for (; k < 200; ++k) {
     MakeDatabase();
     if (!RunChildKilledAt(k)) break;
     ExpectNothingLost("killed at step " + std::to_string(k));
 
     // The next run starts from what was left and finishes the job.
-    RunReplacement();
+    {
+      testing_support::FileFaults faults;
+      PlanFileSystem(faults, GetParam());
+      RunReplacement();
+    }
     ExpectNothingLost("the run after step " + std::to_string(k));
+    ExpectNoBackupSharesTheLiveIndex();
     EXPECT_EQ(scratch_.Read("DB/INDEX.MME"), Changed(old_));
     EXPECT_FALSE(scratch_.Exists("DB/INDEX.NEW"));
+    EXPECT_FALSE(scratch_.Exists("DB/INDEXOLD.RX_"));
   }
-  // Prepare, begin, each record, close and commit, with the directory
-  // steps between them: far more than a handful of stops.
-  EXPECT_GT(k, 15) << "the run stopped after only " << k - 1 << " steps";
-  EXPECT_LT(k, 100) << "the run never ended";
+  // Prepare, begin, each record, close and commit: far more than a handful
+  // of stops.
+  EXPECT_GT(k, 30) << "the run stopped after only " << k - 1 << " steps";
+  EXPECT_LT(k, 200) << "the run never ended";
 
   // Unharmed, the run leaves old index and backups shifted up one slot.
   std::map<std::string, std::string> expected = {{"INDEX.MME", Changed(old_)},
@@ -178,7 +191,48 @@ TEST_F(IndexCrashTest, KilledBetweenAnyTwoStepsNothingIsLost) {
                                                  {"INDEXOLD.RX1", backup0_},
                                                  {"INDEXOLD.RX2", backup1_}};
   EXPECT_EQ(Files(), expected);
+  ExpectNoBackupSharesTheLiveIndex();
 }
+
+// The stops that matter most are the steps of the swap itself, each in its
+// place: the new index synced, the backup linked (or copied and synced),
+// the folder synced, the rename, the folder synced.
+TEST_P(IndexCrashTest, TheKillsFallOnEveryStepOfTheSwapInOrder) {
+  MakeDatabase();
+  testing_support::FileFaults faults;
+  PlanFileSystem(faults, GetParam());
+  RunReplacement();
+  const std::vector<std::string> swap =
+      GetParam() ? std::vector<std::string>{"sync INDEX.NEW",
+                                            "link INDEXOLD.RX0",
+                                            "sync directory DB",
+                                            "rename over INDEX.MME",
+                                            "sync directory DB"}
+                 : std::vector<std::string>{"sync INDEX.NEW",
+                                            "link INDEXOLD.RX0",
+                                            "sync INDEXOLD.RX_",
+                                            "rename INDEXOLD.RX0",
+                                            "sync directory DB",
+                                            "rename over INDEX.MME",
+                                            "sync directory DB"};
+  // The swap's steps, in order, come last among the run's own.
+  std::vector<std::string> log = faults.DirectoryLog();
+  std::vector<std::string> last;
+  for (const std::string& step : log) {
+    if (std::find(swap.begin(), swap.end(), step) != swap.end()) {
+      last.push_back(step);
+    }
+  }
+  ASSERT_GE(last.size(), swap.size());
+  last.erase(last.begin(), last.end() - static_cast<long>(swap.size()));
+  EXPECT_EQ(last, swap);
+  EXPECT_EQ(log.back(), "sync directory DB");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, IndexCrashTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithLinks" : "WithoutLinks";
+                         });
 
 }  // namespace
 }  // namespace mmdb
