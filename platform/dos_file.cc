@@ -44,8 +44,8 @@ ssize_t ReadSome(int fd, const std::string& path, char* data, size_t size,
   return n;
 }
 
-bool WriteAll(int fd, const std::string& path, int64_t offset,
-              const char* data, size_t size) {
+bool WriteAll(int fd, const std::string& path, int64_t offset, const char* data,
+              size_t size) {
   while (size > 0) {
     if (!Allowed(FileStep::kWrite, path)) return false;
     ssize_t n = pwrite(fd, data, size, offset);
@@ -87,8 +87,8 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
       flags |= O_RDWR | O_CREAT;
       break;
   }
-  int fd = Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666)
-                                            : -1;
+  int fd =
+      Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666) : -1;
   if (fd < 0) {
     ReportFailure(DosErrorAt(errno, path));
     return false;
@@ -265,6 +265,17 @@ bool DosFile::Truncate() {
   read_buffer_.clear();
   append_offset_ = 0;
   if (!Allowed(FileStep::kTruncate, linux_path_) || ftruncate(fd_, 0) != 0) {
+    return Fail(errno);
+  }
+  return true;
+}
+
+bool DosFile::EndTextHere() {
+  if (fd_ < 0) return false;
+  if (!FlushWrites()) return Fail(errno);
+  read_buffer_.clear();
+  if (!Allowed(FileStep::kTruncate, linux_path_) ||
+      ftruncate(fd_, append_offset_) != 0) {
     return Fail(errno);
   }
   return true;

@@ -49,6 +49,9 @@ class DosFile {
   bool WriteAt(int64_t offset, const char* data, size_t size);
   // Empties the file (a leftover from an interrupted run must not survive).
   bool Truncate();
+  // Ends the file where text writing stands, after what is buffered: the
+  // end of a file rewritten in place, which may have been longer.
+  bool EndTextHere();
   // Writes what is buffered and forces it to the disk.
   bool Sync();
   // Hands every buffer written from now on to the disk at once, for a big

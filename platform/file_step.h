@@ -12,14 +12,14 @@
 namespace platform {
 
 enum class FileStep {
-  kOpen,           // opening or creating a file for reading or writing
-  kStat,           // asking for a file's length, kind or owner
+  kOpen,  // opening or creating a file for reading or writing
+  kStat,  // asking for a file's length, kind or owner
   kRead,
   kWrite,
   kTruncate,
-  kSyncFile,       // forcing a file's contents to the disk
+  kSyncFile,  // forcing a file's contents to the disk
   kClose,
-  kCreate,         // a new empty file, never replacing one
+  kCreate,  // a new empty file, never replacing one
   kRemove,
   kLink,           // a second name for a file
   kRename,         // a rename that never replaces its target

@@ -126,6 +126,17 @@ void WriteParameterFile(std::string_view name) {
   file.Close();
 }
 
+// Over the old lines, without emptying the file first: a write that fails
+// leaves them (or new lines over some of them), never an empty file.
+void RewriteInPlace(std::string_view name) {
+  platform::DosFile file;
+  if (!file.Open(name, platform::OpenMode::kWriteOnly)) return;
+  WriteValues(file);
+  file.EndTextHere();
+  file.Sync();
+  file.Close();
+}
+
 }  // namespace
 
 void SaveParameters() {
@@ -135,16 +146,20 @@ void SaveParameters() {
   platform::RemoveFile(fresh.name());
   if (platform::CreateEmptyFile(fresh.name()) != 0) {
     // A folder that takes no new name may still let the file be rewritten.
-    WriteParameterFile(name);
+    RewriteInPlace(name);
     return;
   }
   WriteParameterFile(fresh.name());
+  if (int code = platform::KeepModeOf(name, fresh.name())) {
+    platform::ReportFailure(code);
+    return;
+  }
   if (int code = platform::RenameOver(fresh.name(), name)) {
     platform::ReportFailure(code);
     return;
   }
   fresh.Placed();
-  platform::SyncDirectoryOf(name);
+  if (int code = platform::SyncDirectoryOf(name)) platform::ReportFailure(code);
 }
 
 void RecoverParameterFile() {

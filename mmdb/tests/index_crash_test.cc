@@ -203,18 +203,16 @@ TEST_P(IndexCrashTest, TheKillsFallOnEveryStepOfTheSwapInOrder) {
   PlanFileSystem(faults, GetParam());
   RunReplacement();
   const std::vector<std::string> swap =
-      GetParam() ? std::vector<std::string>{"sync INDEX.NEW",
-                                            "link INDEXOLD.RX0",
-                                            "sync directory DB",
-                                            "rename over INDEX.MME",
-                                            "sync directory DB"}
-                 : std::vector<std::string>{"sync INDEX.NEW",
-                                            "link INDEXOLD.RX0",
-                                            "sync INDEXOLD.RX_",
-                                            "rename INDEXOLD.RX0",
-                                            "sync directory DB",
-                                            "rename over INDEX.MME",
-                                            "sync directory DB"};
+      GetParam()
+          ? std::vector<std::string>{"sync INDEX.NEW", "link INDEXOLD.RX0",
+                                     "sync directory DB",
+                                     "rename over INDEX.MME",
+                                     "sync directory DB"}
+          : std::vector<std::string>{
+                "sync INDEX.NEW",    "link INDEXOLD.RX0",
+                "sync INDEXOLD.RX_", "rename INDEXOLD.RX0",
+                "sync directory DB", "rename over INDEX.MME",
+                "sync directory DB"};
   // The swap's steps, in order, come last among the run's own.
   std::vector<std::string> log = faults.DirectoryLog();
   std::vector<std::string> last;

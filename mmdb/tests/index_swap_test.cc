@@ -201,9 +201,9 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
     ASSERT_GT(steps.size(), 20u);
     for (size_t k = 1; k <= steps.size(); ++k) {
       for (int err : kErrors) {
-        const std::string what = links.name + ", " + steps[k - 1] +
-                                 " (step " + std::to_string(k) +
-                                 ") failing with " + strerror(err);
+        const std::string what = links.name + ", " + steps[k - 1] + " (step " +
+                                 std::to_string(k) + ") failing with " +
+                                 strerror(err);
         SCOPED_TRACE(what);
         MakeDatabase();
         bool ended_normally;
@@ -260,10 +260,9 @@ TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {
     }
     EXPECT_TRUE(S_ISLNK(Stat("DB/INDEX.MME").st_mode));
     EXPECT_EQ(scratch_.List("DB"), std::vector<std::string>{"INDEX.MME"});
-    std::map<std::string, std::string> expected = {
-        {"INDEX.MME", Changed(old_)},
-        {"INDEXOLD.RX0", old_},
-        {"INDEXOLD.RX1", backup0_}};
+    std::map<std::string, std::string> expected = {{"INDEX.MME", Changed(old_)},
+                                                   {"INDEXOLD.RX0", old_},
+                                                   {"INDEXOLD.RX1", backup0_}};
     EXPECT_EQ(Files("REAL"), expected);
     EXPECT_EQ(scratch_.Read("DB/INDEX.MME"), Changed(old_));
   }
@@ -308,10 +307,9 @@ TEST_F(IndexSwapTest, ALinkLeftByASwapKilledBeforeItsRenameIsNoBackup) {
                                     scratch_.path() + "/DB/INDEXOLD.RX0");
   scratch_.Write("DB/INDEX.NEW", Changed(old_));
   ASSERT_TRUE(Run());
-  std::map<std::string, std::string> expected = {
-      {"INDEX.MME", Changed(old_)},
-      {"INDEXOLD.RX0", old_},
-      {"INDEXOLD.RX1", backup0_}};
+  std::map<std::string, std::string> expected = {{"INDEX.MME", Changed(old_)},
+                                                 {"INDEXOLD.RX0", old_},
+                                                 {"INDEXOLD.RX1", backup0_}};
   EXPECT_EQ(Files(), expected);
   EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
 }

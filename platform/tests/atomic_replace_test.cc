@@ -123,5 +123,61 @@ TEST_F(AtomicReplaceTest, SyncsAFileAndItsDirectory) {
   EXPECT_EQ(steps, 5);
 }
 
+TEST_F(AtomicReplaceTest, ALookThatFailsIsNoMissingFile) {
+  Put("DB/SLOT", "backup");
+  SetFileStepHook([](FileStep step, const std::string&) {
+    return step == FileStep::kStat ? EIO : 0;
+  });
+  int64_t size = 0;
+  EXPECT_EQ(LookUpFile("DB\\SLOT", &size), 57);
+  SetFileStepHook(nullptr);
+  EXPECT_EQ(LookUpFile("DB\\SLOT", &size), 0);
+  EXPECT_EQ(size, 6);
+  EXPECT_EQ(LookUpFile("DB\\NONE", &size), 0);
+  EXPECT_EQ(size, -1);
+}
+
+TEST_F(AtomicReplaceTest, SameFileTellsALinkFromACopy) {
+  Put("DB/A", "a");
+  Put("DB/COPY", "a");
+  ASSERT_EQ(HardLink("DB\\A", "DB\\LINK"), LinkOutcome::kLinked);
+  EXPECT_TRUE(SameFile("DB\\A", "DB\\LINK"));
+  EXPECT_FALSE(SameFile("DB\\A", "DB\\COPY"));
+  EXPECT_FALSE(SameFile("DB\\A", "DB\\NONE"));
+}
+
+TEST_F(AtomicReplaceTest, ACopyKeepsTheModeAndAHalfMadeOneGoes) {
+  Put("DB/FROM", std::string(200000, 'x'));
+  ASSERT_EQ(chmod("DB/FROM", 0640), 0);
+  EXPECT_EQ(CopyFileSynced("DB\\FROM", "DB\\TO"), 0);
+  EXPECT_EQ(Get("DB/TO"), Get("DB/FROM"));
+  struct stat st;
+  ASSERT_EQ(stat("DB/TO", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(CopyFileSynced("DB\\FROM", "DB\\TO"), 58) << "never replaces";
+
+  // The second write fails: no part of a copy stays.
+  static int writes;
+  writes = 0;
+  SetFileStepHook([](FileStep step, const std::string&) {
+    return step == FileStep::kWrite && ++writes == 2 ? ENOSPC : 0;
+  });
+  EXPECT_EQ(CopyFileSynced("DB\\FROM", "DB\\HALF"), 61);
+  EXPECT_FALSE(fs::exists("DB/HALF"));
+}
+
+TEST_F(AtomicReplaceTest, TheFolderOfALinkedFileIsThatOfItsTarget) {
+  fs::create_directory("REAL");
+  Put("REAL/INDEX.MME", "index");
+  fs::create_symlink("../REAL/INDEX.MME", "DB/INDEX.MME");
+  std::string folder;
+  EXPECT_EQ(FolderOfFile("DB\\", "INDEX.MME", &folder), 0);
+  EXPECT_EQ(folder, (fs::canonical("REAL").string() + "/"));
+  EXPECT_EQ(FileSize(folder + "INDEX.MME"), 5);
+  Put("DB/PLAIN", "p");
+  EXPECT_EQ(FolderOfFile("DB\\", "PLAIN", &folder), 0);
+  EXPECT_EQ(folder, "DB\\");
+}
+
 }  // namespace
 }  // namespace platform

@@ -57,8 +57,7 @@ std::vector<std::string> Texts(bool only_shaping) {
   std::vector<std::string> texts;
   for (const Entry& e : entries) {
     if (only_shaping && !Shapes(e.step)) continue;
-    texts.push_back(std::string(platform::FileStepName(e.step)) + " " +
-                    e.name);
+    texts.push_back(std::string(platform::FileStepName(e.step)) + " " + e.name);
   }
   return texts;
 }
