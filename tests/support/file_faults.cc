@@ -9,9 +9,11 @@ namespace {
 
 struct Planned {
   platform::FileStep step;
-  std::string name;  // empty: any
-  int nth;           // 0: every one matching
+  std::string name;  // the end of the path
+  int nth;           // of all steps; 0: chosen by step and name
+  int occurrence;    // of the steps matching; 0: every one
   int err;
+  int seen = 0;
 };
 
 struct Entry {
@@ -27,12 +29,20 @@ std::string LastName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool EndsWith(const std::string& path, const std::string& name) {
+  return path.size() >= name.size() &&
+         path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+         (path.size() == name.size() ||
+          path[path.size() - name.size() - 1] == '/');
+}
+
 int Hook(platform::FileStep step, const std::string& path) {
   entries.push_back({step, LastName(path)});
   const int n = static_cast<int>(entries.size());
-  for (const Planned& p : planned) {
+  for (Planned& p : planned) {
     bool hit = p.nth > 0 ? p.nth == n
-                         : p.step == step && p.name == entries.back().name;
+                         : p.step == step && EndsWith(path, p.name) &&
+                               (++p.seen == p.occurrence || p.occurrence == 0);
     if (!hit) continue;
     if (p.err == kKillHere) raise(SIGKILL);
     return p.err;
@@ -77,12 +87,12 @@ FileFaults::~FileFaults() {
 }
 
 void FileFaults::FailStep(int n, int err) {
-  planned.push_back({platform::FileStep::kOpen, "", n, err});
+  planned.push_back({platform::FileStep::kOpen, "", n, 0, err});
 }
 
 void FileFaults::FailEvery(platform::FileStep step, const std::string& name,
-                           int err) {
-  planned.push_back({step, name, 0, err});
+                           int err, int occurrence) {
+  planned.push_back({step, name, 0, occurrence, err});
 }
 
 void FileFaults::Clear() { entries.clear(); }

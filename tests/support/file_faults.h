@@ -24,9 +24,11 @@ class FileFaults {
   // Step number `n` (counted from 1 over all steps since the last Clear)
   // fails with `err`.
   void FailStep(int n, int err);
-  // Every `step` on a file named `name` (the last part of its path) fails
-  // with `err`: a file system without links is every kLink failing EPERM.
-  void FailEvery(platform::FileStep step, const std::string& name, int err);
+  // Every `step` on a path ending in `name` ("INDEX.NEW", "DB2/INDEX.NEW")
+  // fails with `err`: a file system without links is every kLink failing
+  // EPERM. With `occurrence` above 0 only that one of them fails.
+  void FailEvery(platform::FileStep step, const std::string& name, int err,
+                 int occurrence = 0);
   // Forgets the log and starts the count again; planned faults stay.
   void Clear();
 
