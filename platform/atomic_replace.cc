@@ -297,9 +297,12 @@ int FolderOfFile(std::string_view dos_directory, std::string_view name,
   // name is always the one it resolves to.
   std::string target_folder = ParentDirectory(target);
   std::string text = target_folder == "/" ? "/" : target_folder + "/";
+  // The target must go by the same name in its folder, and that folder be
+  // one a DOS text can spell; anything else is refused rather than split
+  // into a link here and an index there.
   std::string resolved;
-  if (ResolveDosPath(text, &resolved) != 0 || resolved != target_folder) {
-    // A folder name DOS cannot spell: refused rather than split.
+  if (ResolveDosPath(text + std::string(name), &resolved) != 0 ||
+      resolved != target) {
     return kErrPathFileAccess;
   }
   *folder = text;

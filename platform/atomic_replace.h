@@ -65,7 +65,8 @@ int SyncDirectoryOf(std::string_view dos_path);
 // The folder, as a DOS directory text ending in "\", that holds the file
 // `dos_path` names: its own folder, or for a symbolic link the folder of
 // the file the link leads to, so a replacement there keeps the link
-// pointing at the live file. Returns the failure's code, 0 on success.
+// pointing at the live file. A link to a file of another name is refused
+// (75). Returns the failure's code, 0 on success.
 int FolderOfFile(std::string_view dos_directory, std::string_view name,
                  std::string* folder);
 

@@ -47,6 +47,14 @@ int DosErrorFromErrno(int err, bool parent_missing) {
     case ENODEV:
     case ENXIO:
       return kErrDeviceUnavailable;
+    case ENOMEDIUM:
+      return kErrDiskNotReady;
+    case EMEDIUMTYPE:
+      return kErrDiskMediaError;
+    case ETIMEDOUT:
+      return kErrDeviceTimeout;
+    case ENOMEM:
+      return kErrOutOfMemory;
     default:
       return kErrPathFileAccess;
   }

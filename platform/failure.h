@@ -10,6 +10,8 @@
 namespace platform {
 
 // The DOS error codes the platform gives meaning to.
+inline constexpr int kErrOutOfMemory = 7;
+inline constexpr int kErrDeviceTimeout = 24;
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrDeviceIo = 57;
 inline constexpr int kErrFileExists = 58;
@@ -19,6 +21,8 @@ inline constexpr int kErrBadRecordNumber = 63;
 inline constexpr int kErrBadFileName = 64;
 inline constexpr int kErrTooManyFiles = 67;
 inline constexpr int kErrDeviceUnavailable = 68;
+inline constexpr int kErrDiskNotReady = 71;
+inline constexpr int kErrDiskMediaError = 72;
 inline constexpr int kErrPermissionDenied = 70;
 inline constexpr int kErrRenameAcrossDisks = 74;
 inline constexpr int kErrPathFileAccess = 75;

@@ -268,6 +268,20 @@ TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {
   }
 }
 
+TEST_F(IndexSwapTest, ALinkToAnIndexOfAnotherNameIsRefusedUntouched) {
+  std::filesystem::remove_all(scratch_.path() + "/DB");
+  scratch_.Write("REAL/RECIPES.IDX", old_);
+  scratch_.MakeDirectory("DB");
+  std::filesystem::create_symlink("../REAL/RECIPES.IDX",
+                                  scratch_.path() + "/DB/INDEX.MME");
+  EXPECT_FALSE(Run());
+  mmdb_testing::ExpectErrorReport(75, mmdb_testing::kCleaningSection,
+                                  "Path / File access error");
+  EXPECT_EQ(scratch_.List("DB"), std::vector<std::string>{"INDEX.MME"});
+  std::map<std::string, std::string> expected = {{"RECIPES.IDX", old_}};
+  EXPECT_EQ(Files("REAL"), expected);
+}
+
 TEST_F(IndexSwapTest, TheNewIndexKeepsTheModeAndGroupOfTheOld) {
   // A group of the user's other than the file's own, where there is one;
   // root may give any.

@@ -177,6 +177,9 @@ TEST_F(AtomicReplaceTest, TheFolderOfALinkedFileIsThatOfItsTarget) {
   Put("DB/PLAIN", "p");
   EXPECT_EQ(FolderOfFile("DB\\", "PLAIN", &folder), 0);
   EXPECT_EQ(folder, "DB\\");
+  // A link to a file of another name has no place to swap in.
+  fs::create_symlink("PLAIN", "DB/OTHER");
+  EXPECT_EQ(FolderOfFile("DB\\", "OTHER", &folder), 75);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Files the programs rewrite keep the mode the user gave them: a database
+// shared by a group stays shared, settings kept private stay private.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "reliability/tests/fault_fixture.h"
+
+namespace reliability {
+namespace {
+
+struct Rewritten {
+  std::string name;  // under the scratch directory
+  mode_t mode;
+};
+
+class PermissionsTest : public FaultTest {
+ protected:
+  mode_t ModeOf(const std::string& name) {
+    struct stat st;
+    EXPECT_EQ(stat((scratch_.path() + "/" + name).c_str(), &st), 0) << name;
+    return st.st_mode & 07777;
+  }
+};
+
+TEST_F(PermissionsTest, RewrittenFilesKeepTheirMode) {
+  struct Case {
+    Program program;
+    std::vector<Rewritten> files;
+  } cases[] = {
+      {Program::kRbrx,
+       {{"DB1/INDEX.MME", 0660},
+        {"DB2/INDEX.MME", 0604},
+        {"RBRX.PRM", 0600},
+        {"RBRX.REP", 0640}}},
+      {Program::kOrdl,
+       {{"DB1/INDEX.MME", 0660}, {"DB2/INDEX.MME", 0640}, {"ORDL.PRM", 0600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ProfileOf(c.program).program_code));
+    std::filesystem::remove_all(scratch_.path() + "/DB1");
+    std::filesystem::remove_all(scratch_.path() + "/DB2");
+    MakeDatabases("", 40);
+    WriteParameters(c.program);
+    // The first run makes the files a program keeps beside its settings.
+    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    for (const Rewritten& f : c.files) {
+      ASSERT_EQ(chmod((scratch_.path() + "/" + f.name).c_str(), f.mode), 0)
+          << f.name;
+    }
+    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    for (const Rewritten& f : c.files) {
+      EXPECT_EQ(ModeOf(f.name), f.mode) << f.name;
+    }
+    EXPECT_TRUE(ExpectKept(c.program, 0));
+  }
+}
+
+}  // namespace
+}  // namespace reliability
