@@ -44,8 +44,13 @@ bool SlotTaken(const std::string& folder, const std::string& slot_path) {
     return true;
   }
   if (size < 0) return false;
-  if (size > 0 && !platform::SameFile(slot_path, folder + "INDEX.MME")) {
-    return true;
+  if (size > 0) {
+    bool live = false;
+    if (int code = platform::SameFile(slot_path, folder + "INDEX.MME", &live)) {
+      platform::ReportFailure(code);
+      return true;
+    }
+    if (!live) return true;
   }
   if (int code = platform::RemoveFile(slot_path)) {
     platform::ReportFailure(code);
@@ -95,9 +100,10 @@ std::string PrepareIndexBackup(const std::string& directory,
   if (free_slot == kSlots) BackupLimitReached();
   // A copy an interrupted swap did not finish is no backup.
   const std::string copy = folder + CopyNameFor(SlotName(backup_code, 0));
-  if (platform::FileSize(copy) >= 0) {
-    if (int code = platform::RemoveFile(copy)) platform::ReportFailure(code);
-  }
+  int64_t copy_size = -1;
+  int code = platform::LookUpFile(copy, &copy_size);
+  if (code == 0 && copy_size >= 0) code = platform::RemoveFile(copy);
+  if (code != 0) platform::ReportFailure(code);
 
   // Highest first, so each rename goes to a name just freed. A rename that
   // fails ends the run there: the series keeps a gap, which the next scan

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -120,15 +121,20 @@ int LookUpFile(std::string_view dos_path, int64_t* size) {
   return 0;
 }
 
-bool SameFile(std::string_view dos_path, std::string_view other_dos_path) {
+int SameFile(std::string_view dos_path, std::string_view other_dos_path,
+             bool* same) {
+  *same = false;
   std::string a, b;
-  if (ResolveDosPath(dos_path, &a) != 0 ||
-      ResolveDosPath(other_dos_path, &b) != 0) {
-    return false;
-  }
+  if (int code = ResolveDosPath(dos_path, &a)) return code;
+  if (int code = ResolveDosPath(other_dos_path, &b)) return code;
   struct stat sa, sb;
-  return StatPath(a, &sa) == 0 && StatPath(b, &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
+    if (int err = StatPath(*path, st)) {
+      return err == ENOENT ? 0 : DosErrorAt(err, *path);
+    }
+  }
+  *same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return 0;
 }
 
 int CreateEmptyFile(std::string_view dos_path) {

@@ -21,9 +21,10 @@ int64_t FileSize(std::string_view dos_path);
 // The same, but a failure to look other than a missing name (a device
 // error, a folder that may not be read) comes back as its code.
 int LookUpFile(std::string_view dos_path, int64_t* size);
-// True when both names stand for one file (one is a hard link of the
-// other).
-bool SameFile(std::string_view dos_path, std::string_view other_dos_path);
+// Whether both names stand for one file (one is a hard link of the other);
+// a name that is not there is no other name. Returns a failure's code.
+int SameFile(std::string_view dos_path, std::string_view other_dos_path,
+             bool* same);
 
 // Creates an empty file; an existing one of that name is a failure (58).
 int CreateEmptyFile(std::string_view dos_path);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -187,6 +188,7 @@ TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
 // old index stays live with nothing lost, and the next run finishes.
 TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
   const int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, ENOENT, EPERM};
+  int runs = 0;
   int failed_runs = 0;
   for (const Links& links : {kWithLinks, kWithoutLinks}) {
     MakeDatabase();
@@ -207,6 +209,7 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
         SCOPED_TRACE(what);
         MakeDatabase();
         bool ended_normally;
+        ++runs;
         {
           FileFaults faults;
           PlanFileSystem(faults, links);
@@ -214,14 +217,19 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
           ended_normally = Run();
         }
         ExpectNothingLost(old_);
+        const bool looked_up = steps[k - 1].rfind("stat ", 0) == 0;
+        const bool linked = steps[k - 1].rfind("link ", 0) == 0;
         if (ended_normally) {
-          // A fault the swap goes round (a link refused: it copies) or an
-          // answer taken as it came (no such file): the job is done.
+          // Only a fault the swap goes round (a link refused: it copies)
+          // or an answer taken as it came (no such file) lets the run
+          // finish, and then the job is done.
+          EXPECT_TRUE((linked && (err == EPERM || !links.available)) ||
+                      (looked_up && err == ENOENT))
+              << "a failure went unreported";
           EXPECT_EQ(Files(), done_);
         } else {
           ++failed_runs;
           const int code = shell::State().error_code;
-          const bool looked_up = steps[k - 1].rfind("stat ", 0) == 0;
           // A look that says "no such file" about a file that is there
           // lets the next step meet it.
           if (!(looked_up && err == ENOENT && code == 58)) {
@@ -241,6 +249,9 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
     }
   }
   EXPECT_GT(failed_runs, 200);
+  std::printf("fault campaign: %d runs, %d error reports, %d done round the "
+              "fault\n",
+              runs, failed_runs, runs - failed_runs);
 }
 
 TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {

@@ -141,9 +141,21 @@ TEST_F(AtomicReplaceTest, SameFileTellsALinkFromACopy) {
   Put("DB/A", "a");
   Put("DB/COPY", "a");
   ASSERT_EQ(HardLink("DB\\A", "DB\\LINK"), LinkOutcome::kLinked);
-  EXPECT_TRUE(SameFile("DB\\A", "DB\\LINK"));
-  EXPECT_FALSE(SameFile("DB\\A", "DB\\COPY"));
-  EXPECT_FALSE(SameFile("DB\\A", "DB\\NONE"));
+  struct Case {
+    const char* other;
+    bool same;
+  } cases[] = {{"DB\\LINK", true}, {"DB\\COPY", false}, {"DB\\NONE", false}};
+  for (const Case& c : cases) {
+    bool same = !c.same;
+    EXPECT_EQ(SameFile("DB\\A", c.other, &same), 0) << c.other;
+    EXPECT_EQ(same, c.same) << c.other;
+  }
+  SetFileStepHook([](FileStep step, const std::string&) {
+    return step == FileStep::kStat ? EIO : 0;
+  });
+  bool same = true;
+  EXPECT_EQ(SameFile("DB\\A", "DB\\LINK", &same), 57);
+  EXPECT_FALSE(same);
 }
 
 TEST_F(AtomicReplaceTest, ACopyKeepsTheModeAndAHalfMadeOneGoes) {
