@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -184,6 +185,7 @@ TEST_P(IndexCrashTest, KilledBeforeAnyFileStepNothingIsLost) {
   // of stops.
   EXPECT_GT(k, 30) << "the run stopped after only " << k - 1 << " steps";
   EXPECT_LT(k, 200) << "the run never ended";
+  std::printf("killed before each of %d file steps\n", k - 1);
 
   // Unharmed, the run leaves old index and backups shifted up one slot.
   std::map<std::string, std::string> expected = {{"INDEX.MME", Changed(old_)},
