@@ -101,9 +101,11 @@ std::string PrepareIndexBackup(const std::string& directory,
   // A copy an interrupted swap did not finish is no backup.
   const std::string copy = folder + CopyNameFor(SlotName(backup_code, 0));
   int64_t copy_size = -1;
-  int code = platform::LookUpFile(copy, &copy_size);
-  if (code == 0 && copy_size >= 0) code = platform::RemoveFile(copy);
-  if (code != 0) platform::ReportFailure(code);
+  int copy_code = platform::LookUpFile(copy, &copy_size);
+  if (copy_code == 0 && copy_size >= 0) {
+    copy_code = platform::RemoveFile(copy);
+  }
+  if (copy_code != 0) platform::ReportFailure(copy_code);
 
   // Highest first, so each rename goes to a name just freed. A rename that
   // fails ends the run there: the series keeps a gap, which the next scan

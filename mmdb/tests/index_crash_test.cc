@@ -230,8 +230,9 @@ TEST_P(IndexCrashTest, TheKillsFallOnEveryStepOfTheSwapInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, IndexCrashTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WithLinks" : "WithoutLinks";
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return param_info.param ? "WithLinks"
+                                                   : "WithoutLinks";
                          });
 
 }  // namespace
