@@ -249,9 +249,10 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
     }
   }
   EXPECT_GT(failed_runs, 200);
-  std::printf("fault campaign: %d runs, %d error reports, %d done round the "
-              "fault\n",
-              runs, failed_runs, runs - failed_runs);
+  std::printf(
+      "fault campaign: %d runs, %d error reports, %d done round the "
+      "fault\n",
+      runs, failed_runs, runs - failed_runs);
 }
 
 TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {

@@ -96,12 +96,15 @@ TEST(DosErrorTest, SystemErrorsMapToDosCodes) {
     bool parent_missing;
     int code;
   } cases[] = {
-      {ENOENT, true, 76},  {ENOENT, false, 53},       {ENOTDIR, false, 76},
-      {EACCES, false, 70}, {EROFS, false, 70},        {EPERM, false, 70},
-      {ENOSPC, false, 61}, {ENAMETOOLONG, false, 64}, {EMFILE, false, 67},
-      {EIO, false, 57},    {EXDEV, false, 74},        {EEXIST, false, 58},
-      {EBUSY, false, 75},  {ENOMEDIUM, false, 71},    {EMEDIUMTYPE, false, 72},
-      {ETIMEDOUT, false, 24}, {ENOMEM, false, 7},
+      {ENOENT, true, 76},       {ENOENT, false, 53},
+      {ENOTDIR, false, 76},     {EACCES, false, 70},
+      {EROFS, false, 70},       {EPERM, false, 70},
+      {ENOSPC, false, 61},      {ENAMETOOLONG, false, 64},
+      {EMFILE, false, 67},      {EIO, false, 57},
+      {EXDEV, false, 74},       {EEXIST, false, 58},
+      {EBUSY, false, 75},       {ENOMEDIUM, false, 71},
+      {EMEDIUMTYPE, false, 72}, {ETIMEDOUT, false, 24},
+      {ENOMEM, false, 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosErrorFromErrno(c.err, c.parent_missing), c.code) << c.err;
