@@ -278,8 +278,17 @@ void KillCampaign::CheckFollowUp(
   if (slot0 == files.end() || slot0->second != live_before) {
     fail("slot 0 does not hold the index it replaced");
   }
+  const std::filesystem::path folder = RunFolder() + "/" + db.name;
   for (const auto& [name, bytes] : files) {
-    if (IsBackupName(name) && bytes.empty()) fail("a placeholder " + name);
+    if (!IsBackupName(name)) continue;
+    if (bytes.empty()) fail("a placeholder " + name);
+    // The recipe program changes INDEX.MME in place: a backup that is
+    // another name of it would change too.
+    std::error_code error;
+    if (std::filesystem::equivalent(folder / name, folder / "INDEX.MME",
+                                    error)) {
+      fail(name + " is a second name of the live index");
+    }
   }
   if (files.count("INDEX.NEW")) fail("INDEX.NEW is left");
   if (!Kept(db.pristine.at("INDEX.MME"), files)) {
