@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when some are
 # missing. Run as root (or through sudo); prints what it would do otherwise.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev tmux man-db)
+packages=(cmake g++ make libgtest-dev tmux man-db lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
