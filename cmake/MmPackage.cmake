@@ -20,18 +20,20 @@ set(mm_installed_programs ${MM_LIBEXEC_DIR}/QSORT)
 foreach(program IN LISTS MM_PROGRAMS)
   list(APPEND mm_installed_programs ${CMAKE_INSTALL_BINDIR}/${program})
 endforeach()
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program IN ITEMS ${mm_installed_programs})
-      execute_process(
-        COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
-        RESULT_VARIABLE failed)
-      if(failed)
-        message(FATAL_ERROR \"objcopy \${program}: \${failed}\")
-      endif()
-    endforeach()
-  endif()")
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program IN ITEMS ${mm_installed_programs})
+        execute_process(
+          COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+          RESULT_VARIABLE failed)
+        if(failed)
+          message(FATAL_ERROR \"objcopy \${program}: \${failed}\")
+        endif()
+      endforeach()
+    endif()")
+endif()
 
 # The man pages go compressed, the Debian way, and each upper-case name is
 # a link to its page; the programs' lower-case names are links too. Links

@@ -99,6 +99,9 @@ TEST_F(DebianPackage, InstallsTheSuiteIntoAScratchRootAndRuns) {
 // relocations bound at start, fortified functions, the stack protector,
 // and no compiler notes left in the stripped files.
 TEST_F(DebianPackage, ProgramsAreHardenedAndStripped) {
+  if (!MM_RELEASE_BUILD) {
+    GTEST_SKIP() << "checked in release builds with MM_HARDEN and no sanitizer";
+  }
   if (!HaveTool("readelf")) GTEST_SKIP() << "readelf is not installed";
   const std::string root = Unpack();
   const std::vector<std::string> programs = {
@@ -127,6 +130,9 @@ TEST_F(DebianPackage, ProgramsAreHardenedAndStripped) {
 // Debian's own checker finds nothing wrong: no error and no warning, and
 // none of its notes on hardening, stray sections or compression either.
 TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
+  if (!MM_RELEASE_BUILD) {
+    GTEST_SKIP() << "checked in release builds with MM_HARDEN and no sanitizer";
+  }
   if (!HaveTool("lintian")) GTEST_SKIP() << "lintian is not installed";
   CommandResult checked =
       RunShell("lintian --pedantic --display-info " + Quote(deb_));
