@@ -68,6 +68,8 @@ install(FILES ${mm_man_pages} ${mm_links}
 # The documents, with the licence as a machine-readable Debian copyright
 # file made from LICENSE.
 file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE mm_licence_lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/LICENSE)
 set(MM_LICENSE_TERMS)
 set(mm_in_terms FALSE)
 foreach(line IN LISTS mm_licence_lines)
