@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two set-up commands: `make test` and `make demo`.
 BUILD ?= build
 JOBS ?= $(shell nproc)

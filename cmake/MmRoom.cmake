@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One library per room, made of every .cc in the folder except *_main.cc, and
 # one test program made of every tests/*_test.cc. Adding a file needs no edit
 # here.
@@ -13,7 +14,7 @@ function(mm_room name)
     target_link_libraries(mm_${name} INTERFACE ${R_DEPS})
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc)
-  if(tests)
+  if(tests AND BUILD_TESTING)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE mm_${name} ${R_TEST_DEPS}
                           GTest::gtest_main)

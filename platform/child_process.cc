@@ -17,6 +17,10 @@ namespace {
 
 constexpr size_t kMostErrorLine = 200;
 
+// The package's folder of helper programs relative to the folder of the
+// installed programs (bin/../libexec/<package>), given by the build.
+constexpr char kHelperFolder[] = MM_LIBEXEC_FROM_BIN "/";
+
 bool IsExecutable(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -57,10 +61,19 @@ std::string ReadFirstLine(int fd) {
 }  // namespace
 
 std::string FindProgram(std::string_view program) {
+  return FindProgramFrom(OwnDirectory(), program);
+}
+
+std::string FindProgramFrom(const std::string& own_directory,
+                            std::string_view program) {
   const std::string name(program);
   if (name.empty() || name.find('/') != std::string::npos) return "";
-  std::string own = OwnDirectory();
-  if (!own.empty() && IsExecutable(own + name)) return own + name;
+  if (!own_directory.empty()) {
+    for (std::string candidate :
+         {own_directory + kHelperFolder + name, own_directory + name}) {
+      if (IsExecutable(candidate)) return candidate;
+    }
+  }
   const char* path = getenv("PATH");
   std::string_view rest = path ? path : "";
   while (!rest.empty()) {

@@ -10,10 +10,17 @@
 
 namespace platform {
 
-// Where `program` (a bare name) is found: first in the directory of the
-// running program, where the suite's own programs are installed side by
-// side, then along PATH. Empty when it is nowhere.
+// Where `program` (a bare name) is found: first in the package's helper
+// folder ../libexec/<package>/ beside the running program's folder, where
+// an install puts QSORT, then in the running program's folder itself (the
+// build tree keeps every program there), then along PATH. Empty when it is
+// nowhere.
 std::string FindProgram(std::string_view program);
+
+// FindProgram as if the running program were in `own_directory` (ending in
+// a slash; empty for none).
+std::string FindProgramFrom(const std::string& own_directory,
+                            std::string_view program);
 
 // Runs `program` with `arguments` as its separate argument words, in the
 // current directory, and waits for it to end. Its standard input and

@@ -10,6 +10,7 @@
 #include "shell/path_screen.h"
 #include "shell/program_end.h"
 #include "shell/state.h"
+#include "shell/version_notice.h"
 
 namespace shell {
 namespace {
@@ -17,12 +18,12 @@ namespace {
 constexpr std::string_view kCredits =
     "          Written for the keepers of large Meal-Master (tm) collections";
 constexpr std::string_view kPassOn =
-    "  This utility is free. You may copy it and pass it on to anyone you "
-    "like.";
-constexpr std::string_view kTerms[2] = {
-    "  Pass it on whole and unchanged, with its documentation, and ask no "
-    "money",
-    "  for it. It comes with no warranty: keep a copy of your databases.",
+    "  This utility is free software under the MIT licence: pass it on "
+    "freely.";
+// The terms: the copyright line, then the warranty.
+constexpr std::string_view kWarranty[2] = {
+    ". It comes with",
+    "  no warranty of any kind: keep a copy of your databases.",
 };
 constexpr std::string_view kTrademark[2] = {
     "  Meal-Master (tm) is a registered trademark of its owners. This utility "
@@ -53,8 +54,9 @@ void TitleScreen() {
   platform::PrintLine("");
   platform::PrintLine(kPassOn);
   platform::PrintLine("");
-  platform::PrintLine(kTerms[0]);
-  platform::PrintLine(kTerms[1]);
+  platform::PrintLine("  " + std::string(kCopyrightLine) +
+                      std::string(kWarranty[0]));
+  platform::PrintLine(kWarranty[1]);
   platform::PrintLine("");
   platform::PrintLine(kTrademark[0]);
   platform::PrintLine(kTrademark[1]);

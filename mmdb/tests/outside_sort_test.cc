@@ -78,7 +78,7 @@ class OutsideSortTest : public ::testing::Test {
       if (chdir((scratch_.path() + "/work").c_str()) != 0) _exit(10);
       setenv(kChildVariable, program.c_str(), 1);
       setenv("PATH", (scratch_.path() + "/path:/usr/bin:/bin").c_str(), 1);
-      freopen("/dev/null", "w", stdout);
+      if (!freopen("/dev/null", "w", stdout)) _exit(12);
       std::string self = scratch_.path() + "/bin/mmdb_tests";
       // A filter that names a test, so the copy sets up its environment.
       execl(self.c_str(), "mmdb_tests", "--gtest_filter=OutsideSortTest.*",

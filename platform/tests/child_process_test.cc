@@ -63,6 +63,43 @@ TEST_F(ChildProcessTest, FindsTheProgramAlongThePath) {
   EXPECT_EQ(FindProgram(kProgram), "");
 }
 
+// An installed program finds its helper in the package's libexec folder
+// before the copy beside itself (the build tree's layout), and both before
+// one on PATH with the same name.
+TEST_F(ChildProcessTest, LooksInTheHelperFolderThenBesideItselfThenOnPath) {
+  fs::create_directories(root_ / "usr/bin");
+  fs::create_directories(root_ / "usr/libexec/mealmaster-utils");
+  const std::string own = (root_ / "usr/bin").string() + "/";
+  const std::string helper = own + "../libexec/mealmaster-utils/" + kProgram;
+  struct Case {
+    bool in_helper_folder, beside, on_path;
+    std::string found;
+  } cases[] = {
+      {true, true, true, helper},
+      {true, false, false, helper},
+      {false, true, true, own + kProgram},
+      {false, false, true, (root_ / "bin" / kProgram).string()},
+      {false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* where :
+         {"usr/libexec/mealmaster-utils", "usr/bin", "bin"}) {
+      fs::remove(root_ / where / kProgram);
+    }
+    if (c.in_helper_folder) {
+      Script("usr/libexec/mealmaster-utils", kProgram, "exit 0");
+    }
+    if (c.beside) Script("usr/bin", kProgram, "exit 0");
+    if (c.on_path) Script("bin", kProgram, "exit 0");
+    EXPECT_EQ(FindProgramFrom(own, kProgram), c.found)
+        << c.in_helper_folder << c.beside << c.on_path;
+  }
+  // Without a folder of its own only PATH is searched.
+  Script("usr/libexec/mealmaster-utils", kProgram, "exit 0");
+  Script("usr/bin", kProgram, "exit 0");
+  EXPECT_EQ(FindProgramFrom("", kProgram), "");
+}
+
 TEST_F(ChildProcessTest, AnEmptyPathEntryIsTheCurrentDirectory) {
   Script("work", kProgram, "exit 0");
   setenv("PATH", "/usr/bin::/bin", 1);

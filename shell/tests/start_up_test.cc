@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
@@ -246,6 +247,40 @@ TEST(StartUpTest, TitleFramesStandWhereTheyBelong) {
      })
       .Key(kEsc);
   ASSERT_TRUE(run.Run());
+}
+
+// Rows 16 to 22 say how the programs may be passed on: free software under
+// the MIT licence, with the copyright, no warranty, and the trademark left
+// with its owners. Every program shows the same rows inside its frame.
+TEST(StartUpTest, TitleStatesTheLicenceAndTheTrademark) {
+  const std::vector<std::string> rows = {
+      "  This utility is free software under the MIT licence: pass it on "
+      "freely.",
+      "",
+      "  Copyright (c) 2026 the Rubrix, Ordelle and Twinlo authors. It comes "
+      "with",
+      "  no warranty of any kind: keep a copy of your databases.",
+      "",
+      "  Meal-Master (tm) is a registered trademark of its owners. This "
+      "utility is",
+      "  neither made nor supported by them.",
+  };
+  for (const shell::ProgramProfile* profile :
+       {&catclean::RbrxProfile(), &sorter::OrdlProfile(),
+        &dupfind::TwnlProfile()}) {
+    ScratchDirectory dir;
+    ProgramRun run(*profile);
+    run.Check([&] {
+         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+           std::string expected = rows[i];
+           expected.resize(79, ' ');
+           EXPECT_EQ(ProgramRun::Row(16 + i).substr(1, 78), expected.substr(1))
+               << profile->program_code << " row " << 16 + i;
+         }
+       })
+        .Key(kEsc);
+    ASSERT_TRUE(run.Run());
+  }
 }
 
 }  // namespace

@@ -20,19 +20,40 @@ namespace {
 namespace fs = std::filesystem;
 using install_testing::CommandResult;
 using install_testing::ExpectedTree;
+using install_testing::Gunzip;
 using install_testing::HaveTool;
 using install_testing::InstallBuild;
+using install_testing::kDocDir;
+using install_testing::kLibexecDir;
 using install_testing::ListTree;
 using install_testing::Quote;
+using install_testing::ReadFile;
 using install_testing::RunShell;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+const std::string kSource = MM_SOURCE_DIR;
+
+// True when `file` is gzip made as Debian asks (gzip -9n): no file name
+// and no time stamp in the header, and the best compression.
+bool IsGzipNine(const std::string& file) {
+  const std::string bytes = ReadFile(file);
+  return bytes.size() > 10 && bytes.substr(0, 3) == "\x1f\x8b\x08" &&
+         (bytes[3] & 0x08) == 0 && bytes.substr(4, 4) == std::string(4, '\0') &&
+         bytes[8] == 2;
+}
+
+std::string OneBlankBetweenWords(const std::string& text) {
+  std::string words;
+  for (char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!blank) {
+      words += c;
+    } else if (!words.empty() && words.back() != ' ') {
+      words += ' ';
+    }
+  }
+  return words;
 }
 
 // A scratch folder with the suite installed below prefix().
@@ -59,17 +80,66 @@ class InstalledSuite : public ::testing::Test {
   std::string prefix_;
 };
 
-TEST_F(InstalledSuite, PrefixHoldsTheProgramsTheirLinksAndManPagesOnly) {
+TEST_F(InstalledSuite, PrefixHoldsTheProgramsPagesAndDocumentsOnly) {
   EXPECT_EQ(ListTree(prefix()), ExpectedTree());
-  for (const char* program : {"RBRX", "ORDL", "TWNL", "QSORT"}) {
-    EXPECT_EQ(access((prefix() + "/bin/" + program).c_str(), X_OK), 0)
-        << program;
+  const std::vector<std::string> programs = {
+      "bin/RBRX", "bin/ORDL", "bin/TWNL", kLibexecDir + std::string("/QSORT")};
+  for (const std::string& program : programs) {
+    EXPECT_EQ(access((prefix() + "/" + program).c_str(), X_OK), 0) << program;
   }
-  for (const char* page : {"rbrx", "ordl", "twnl", "qsort"}) {
-    EXPECT_EQ(ReadFile(prefix() + "/share/man/man1/" + page + ".1"),
-              ReadFile(std::string(MM_SOURCE_DIR) + "/man/" + page + ".1"))
+  for (const char* page : {"rbrx", "ordl", "twnl", "mm-qsort"}) {
+    const std::string installed =
+        prefix() + "/share/man/man1/" + page + ".1.gz";
+    EXPECT_TRUE(IsGzipNine(installed)) << page;
+    EXPECT_EQ(Gunzip(installed), ReadFile(kSource + "/man/" + page + ".1"))
         << page;
   }
+  const std::string doc = prefix() + "/" + kDocDir + "/";
+  for (const char* document : {"README.md", "RELIABILITY.md"}) {
+    EXPECT_TRUE(IsGzipNine(doc + document + ".gz")) << document;
+    EXPECT_EQ(Gunzip(doc + document + ".gz"),
+              ReadFile(kSource + "/" + document))
+        << document;
+  }
+  EXPECT_TRUE(IsGzipNine(doc + "changelog.gz"));
+}
+
+// The licence travels as a Debian machine-readable copyright file made
+// from LICENSE, and the changelog names this version.
+TEST_F(InstalledSuite, CopyrightAndChangelogCarryTheLicenceAndTheVersion) {
+  const std::string doc = prefix() + "/" + kDocDir + "/";
+  const std::string copyright = ReadFile(doc + "copyright");
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-"
+                            "manuals/copyright-format/1.0/\n",
+                            0),
+            0u)
+      << copyright;
+  for (const char* line :
+       {"\nFiles: *\n",
+        "\nCopyright: 2026 the Rubrix, Ordelle and Twinlo authors\n",
+        "\nLicense: Expat\n\nLicense: Expat\n Permission is hereby granted",
+        "\n .\n THE SOFTWARE IS PROVIDED \"AS IS\"", "\n SOFTWARE.\n"}) {
+    EXPECT_NE(copyright.find(line), std::string::npos) << line << copyright;
+  }
+  // Every line of the terms, in order.
+  const std::string licence = ReadFile(kSource + "/LICENSE");
+  std::istringstream lines(licence.substr(licence.find("Permission")));
+  size_t at = 0;
+  for (std::string line; std::getline(lines, line);) {
+    at = copyright.find(line.empty() ? "\n .\n" : "\n " + line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << line;
+  }
+
+  const std::string changelog = Gunzip(doc + "changelog.gz");
+  EXPECT_EQ(changelog.rfind(
+                "mealmaster-utils (1.60) unstable; urgency=medium\n\n  * ", 0),
+            0u)
+      << changelog;
+  EXPECT_NE(changelog.find("\n -- Unset Maintainer - set "
+                           "MM_PACKAGE_MAINTAINER before publishing "
+                           "<unset@example.org>  Thu, 24 Dec 2026"),
+            std::string::npos)
+      << changelog;
 }
 
 TEST(InstallTest, DestdirPutsTheWholeTreeUnderTheStagingRoot) {
@@ -103,7 +173,7 @@ TEST_F(InstalledSuite, HelpVersionAndABadArgumentByTheLowerCaseName) {
 }
 
 TEST_F(InstalledSuite, EveryProgramAnswersToItsLowerCaseName) {
-  for (const char* program : {"ordl", "twnl", "qsort"}) {
+  for (const char* program : {"ordl", "twnl"}) {
     std::string code = program;
     for (char& c : code) c = static_cast<char>(c - 'a' + 'A');
     CommandResult version = RunInstalled(std::string(program) + " --version");
@@ -115,11 +185,24 @@ TEST_F(InstalledSuite, EveryProgramAnswersToItsLowerCaseName) {
   }
 }
 
+// QSORT is the programs' helper: off PATH under any name, in the
+// package's libexec folder, where it still runs by hand.
+TEST_F(InstalledSuite, QsortStaysOffPath) {
+  for (const char* name : {"QSORT", "qsort"}) {
+    CommandResult found = RunInstalled(std::string("command -v ") + name);
+    EXPECT_EQ(found.out.find(prefix()), std::string::npos) << found.out;
+  }
+  CommandResult version =
+      RunShell(Quote(prefix() + "/" + kLibexecDir + "/QSORT") + " --version");
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out.rfind("QSORT 1.60\n", 0), 0u) << version.out;
+}
+
 TEST_F(InstalledSuite, ManFindsAndRendersEveryPageWithoutWarnings) {
   if (!HaveTool("man")) GTEST_SKIP() << "man is not installed";
   const std::string man1 = prefix() + "/share/man/man1/";
-  for (const char* name : {"rbrx", "ordl", "twnl", "qsort", "RBRX"}) {
-    const std::string page = man1 + name + ".1";
+  for (const char* name : {"rbrx", "ordl", "twnl", "mm-qsort", "RBRX"}) {
+    const std::string page = man1 + name + ".1.gz";
     CommandResult shown =
         RunShell("MANWIDTH=80 man --warnings -l " + Quote(page));
     EXPECT_EQ(shown.status, 0) << name;
@@ -132,22 +215,47 @@ TEST_F(InstalledSuite, ManFindsAndRendersEveryPageWithoutWarnings) {
           << name << " lacks " << heading;
     }
     // Found by name, the way `man rbrx` finds it after an install (man
-    // ignores case, so RBRX may come as rbrx.1, the same page).
+    // ignores case, so RBRX may come as rbrx.1.gz, the same page).
     CommandResult found = RunShell("MANPATH=" + Quote(prefix() + "/share/man") +
                                    " man -w " + name);
     EXPECT_EQ(found.status, 0) << name << found.err;
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(c));
-    EXPECT_TRUE(found.out == page + "\n" || found.out == man1 + lower + ".1\n")
+    EXPECT_TRUE(found.out == page + "\n" ||
+                found.out == man1 + lower + ".1.gz\n")
         << found.out;
   }
   if (HaveTool("groff")) {
-    for (const char* name : {"rbrx", "ordl", "twnl", "qsort"}) {
-      CommandResult checked =
-          RunShell("groff -man -ww -z " + Quote(man1 + name + ".1"));
+    for (const char* name : {"rbrx", "ordl", "twnl", "mm-qsort"}) {
+      CommandResult checked = RunShell(
+          "gzip -dc " + Quote(man1 + name + ".1.gz") + " | groff -man -ww -z");
       EXPECT_EQ(checked.status, 0) << name;
       EXPECT_EQ(checked.err, "") << name;
     }
+  }
+}
+
+// `man qsort` stays the C library's qsort(3) with the suite installed,
+// also once mandb has indexed the pages' NAME lines, as a package's
+// trigger does.
+TEST_F(InstalledSuite, ManQsortIsNeverOurs) {
+  if (!HaveTool("man")) GTEST_SKIP() << "man is not installed";
+  const std::string manpath = prefix() + "/share/man";
+  // The trailing colon adds the system's own folders after ours.
+  const std::string lookup = "MANPATH=" + Quote(manpath + ":") + " man -w -a ";
+  for (bool indexed : {false, true}) {
+    if (indexed) {
+      if (!HaveTool("mandb")) break;
+      CommandResult index = RunShell("mandb -q -c " + Quote(manpath));
+      ASSERT_EQ(index.status, 0) << index.err;
+    }
+    for (const char* name : {"qsort", "QSORT"}) {
+      CommandResult found = RunShell(lookup + name);
+      EXPECT_EQ(found.out.find(manpath), std::string::npos)
+          << name << (indexed ? " after mandb: " : ": ") << found.out;
+    }
+    CommandResult ours = RunShell(lookup + "mm-qsort");
+    EXPECT_EQ(ours.out, manpath + "/man1/mm-qsort.1.gz\n") << ours.err;
   }
 }
 
@@ -159,22 +267,35 @@ TEST_F(InstalledSuite, ManPagesNameTheFilesAndTheDriveMapping) {
       {"rbrx",
        {"RBRX.PRM", "RBRX.REP", "colors.mmf", "CAT.TXT", "NOCAT.TXT",
         "INDEX.MME", "CATFILE.MME", "INDEX.NEW", "INDEXOLD.RX0", "INDEXOLD.RX9",
-        "mv INDEXOLD.RX0 INDEX.MME", "DOSDRIVE_C=~/dos"}},
+        "mv INDEXOLD.RX0 INDEX.MME", "DOSDRIVE_C=~/dos",
+        "code page 437 characters and CR LF line ends",
+        "iconv -f CP437 -t UTF-8 CAT.TXT | less",
+        "iconv -f CP437 -t UTF-8 RBRX.REP > rep.txt",
+        "iconv -f UTF-8 -t CP437 rep.txt > rep.new && mv rep.new RBRX.REP",
+        "mm-qsort(1)"}},
       {"ordl",
        {"ORDL.PRM", "colors.mmf", "TMP001.TXT", "TMP001.SRT", "TITLES.TXT",
         "INDEX.MME", "INDEX.NEW", "INDEXOLD.DL0", "INDEXOLD.DL9",
-        "mv INDEXOLD.DL0 INDEX.MME", "DOSDRIVE_C=~/dos"}},
+        "mv INDEXOLD.DL0 INDEX.MME", "DOSDRIVE_C=~/dos",
+        "code page 437 characters and CR LF line ends",
+        "iconv -f CP437 -t UTF-8 TITLES.TXT | less", "mm-qsort(1)"}},
       {"twnl",
        {"TWNL.PRM", "colors.mmf", "TMP001.TXT", "TMP001.SRT", "DUPES.TXT",
-        "TITLES.TXT", "INDEX.MME", "INDEXOLD.RX0", "DOSDRIVE_C=~/dos"}},
-      {"qsort", {"TMP001.TXT", "TMP001.SRT", "QSORT_BUFFER_MB"}}};
+        "TITLES.TXT", "INDEX.MME", "INDEXOLD.RX0", "DOSDRIVE_C=~/dos",
+        "code page 437 characters and CR LF line ends",
+        "iconv -f CP437 -t UTF-8 DUPES.TXT | less", "mm-qsort(1)"}},
+      {"mm-qsort",
+       {"TMP001.TXT", "TMP001.SRT", "QSORT_BUFFER_MB",
+        "/usr/libexec/mealmaster-utils/QSORT"}}};
   for (const auto& [name, words] : pages) {
     CommandResult shown =
         RunShell("MANWIDTH=80 man -l " +
-                 Quote(prefix() + "/share/man/man1/" + name + ".1"));
+                 Quote(prefix() + "/share/man/man1/" + name + ".1.gz"));
     ASSERT_EQ(shown.status, 0) << name;
+    // Filled lines break and stretch anywhere: one blank between words.
+    const std::string text = OneBlankBetweenWords(shown.out);
     for (const std::string& word : words) {
-      EXPECT_NE(shown.out.find(word), std::string::npos)
+      EXPECT_NE(text.find(word), std::string::npos)
           << name << ".1 does not mention " << word;
     }
   }
@@ -236,6 +357,43 @@ TEST_F(InstalledSuite, FullRunCleansADatabaseOnAMappedDrive) {
             std::string::npos);
   EXPECT_EQ(dir_.Read("dos/MM/INDEXOLD.RX0"), original);
   EXPECT_EQ(dir_.Read("dos/MM/INDEX.MME").size(), original.size());
+}
+
+// TWNL sorts through the QSORT of its own package, even with another
+// QSORT earlier on PATH.
+TEST_F(InstalledSuite, FullRunSortsWithThePackagesOwnQsort) {
+  if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  dir_.MakeDirectory("DB");
+  std::string error;
+  ASSERT_TRUE(tools::GenerateDatabase(dir_.path() + "/DB", {}, &error))
+      << error;
+  dir_.Write("decoy/QSORT", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
+  fs::permissions(dir_.path() + "/decoy/QSORT", fs::perms::owner_all);
+  std::string settings;
+  for (const char* line : {"Y", "Y", "N", "N", "N", "N", ".\\", "DB\\"}) {
+    settings += std::string(line) + "\r\n";
+  }
+  for (int i = 0; i < 89; ++i) settings += "\r\n";
+  dir_.Write("TWNL.PRM", settings);
+
+  TmuxSession session(dir_.path(), "env PATH=" + Quote(dir_.path() + "/decoy") +
+                                       ":" + Quote(prefix() + "/bin") +
+                                       ":\"$PATH\" twnl");
+  ASSERT_TRUE(session.WaitFor("Press any key to continue or <ESCAPE>"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("DB\\")) << session.Capture();
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(60), 0);
+  const std::string last = session.CaptureWithHistory();
+  EXPECT_NE(last.find("TWNL has been active for"), std::string::npos) << last;
+  EXPECT_FALSE(dir_.Exists("decoy/QSORT.ran"));
+  EXPECT_TRUE(dir_.Exists("DUPES.TXT"));
+  EXPECT_FALSE(dir_.Exists("TMP001.TXT"));
+  EXPECT_FALSE(dir_.Exists("TMP001.SRT"));
 }
 
 }  // namespace

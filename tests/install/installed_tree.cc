@@ -24,6 +24,31 @@ std::string ReadWhole(const fs::path& file) {
 
 }  // namespace
 
+std::string ReadFile(const std::string& file) { return ReadWhole(file); }
+
+std::string Gunzip(const std::string& file) {
+  return RunShell("gzip -dc " + Quote(file)).out;
+}
+
+long long InstalledSizeKiB(const std::string& root) {
+  long long kib = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end;
+       !error && it != end; it.increment(error)) {
+    if (it->is_symlink()) {
+      kib += (static_cast<long long>(
+                  fs::read_symlink(it->path()).string().size()) +
+              1023) /
+             1024;
+    } else if (it->is_regular_file()) {
+      kib += (static_cast<long long>(it->file_size()) + 1023) / 1024;
+    } else {
+      kib += 1;
+    }
+  }
+  return kib;
+}
+
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
@@ -85,17 +110,26 @@ std::vector<std::string> ListTree(const std::string& root) {
   return entries;
 }
 
-std::vector<std::string> ExpectedTree(const std::string& under) {
-  std::vector<std::string> entries;
-  for (std::string program : {"RBRX", "ORDL", "TWNL", "QSORT"}) {
+std::vector<std::string> ExpectedTree(const std::string& under,
+                                      bool debian_package) {
+  const std::string man1 = under + "share/man/man1/";
+  const std::string doc = under + kDocDir + "/";
+  std::vector<std::string> entries = {
+      under + kLibexecDir + "/QSORT", man1 + "mm-qsort.1.gz",
+      doc + "README.md.gz",           doc + "RELIABILITY.md.gz",
+      doc + "changelog.gz",           doc + "copyright",
+  };
+  for (std::string program : {"RBRX", "ORDL", "TWNL"}) {
     std::string lower = program;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c - 'A' + 'a'; });
     entries.push_back(under + "bin/" + program);
     entries.push_back(under + "bin/" + lower + " -> " + program);
-    entries.push_back(under + "share/man/man1/" + lower + ".1");
-    entries.push_back(under + "share/man/man1/" + program + ".1 -> " + lower +
-                      ".1");
+    entries.push_back(man1 + lower + ".1.gz");
+    entries.push_back(man1 + program + ".1.gz -> " + lower + ".1.gz");
+  }
+  if (debian_package) {
+    entries.push_back(under + "share/lintian/overrides/" + kPackage);
   }
   std::sort(entries.begin(), entries.end());
   return entries;

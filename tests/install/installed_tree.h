@@ -32,8 +32,27 @@ CommandResult InstallBuild(const std::string& prefix,
 // symbolic link is shown as "path -> target". Directories are not listed.
 std::vector<std::string> ListTree(const std::string& root);
 
-// What an install puts below its prefix, in the form of ListTree.
-std::vector<std::string> ExpectedTree(const std::string& under = "");
+// What an install puts below its prefix, in the form of ListTree; the
+// Debian package also carries its lintian overrides.
+std::vector<std::string> ExpectedTree(const std::string& under = "",
+                                      bool debian_package = false);
+
+// The whole content of `file`; empty when it cannot be read.
+std::string ReadFile(const std::string& file);
+
+// The content of the gzip file `file`, through gzip -dc.
+std::string Gunzip(const std::string& file);
+
+// The tree below `root` measured the way dpkg-gencontrol fills in the
+// Installed-Size field: each file and symbolic link rounded up to whole
+// KiB by its own size, every other entry one KiB.
+long long InstalledSizeKiB(const std::string& root);
+
+// The name of the package, its libexec folder below the prefix, and its
+// document folder below the prefix.
+inline constexpr char kPackage[] = "mealmaster-utils";
+inline constexpr char kLibexecDir[] = "libexec/mealmaster-utils";
+inline constexpr char kDocDir[] = "share/doc/mealmaster-utils";
 
 }  // namespace install_testing
 
