@@ -62,8 +62,10 @@ int CopyMode(const struct stat& model, int fd, const std::string& path) {
   // The group first: a change of group may clear the set-group-ID bit.
   if (own.st_gid != model.st_gid) {
     // Only a group the user belongs to may be given; otherwise the file
-    // keeps the user's own.
-    (void)fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+    // keeps the user's own, which is no failure.
+    if (fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) {
+      errno = 0;
+    }
   }
   const mode_t mode = model.st_mode & 07777;
   if ((own.st_mode & 07777) != mode && fchmod(fd, mode) != 0 &&
