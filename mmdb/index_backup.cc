@@ -107,10 +107,14 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   if (!old_index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly)) {
     return;
   }
-  const platform::OpenMode new_mode = IsSorter(backup_code)
-                                          ? platform::OpenMode::kReadWrite
-                                          : platform::OpenMode::kWriteOnly;
-  if (!new_index.Open(directory + "INDEX.NEW", new_mode)) return;
+  // The database is locked for this run, so an INDEX.NEW here is a
+  // leftover of an interrupted one; the new one is made afresh and
+  // exclusively, never opened as a file some other writer still holds.
+  const std::string fresh = directory + "INDEX.NEW";
+  if (platform::FileExists(fresh)) {
+    ReportIfFailed(platform::RemoveFile(fresh));
+  }
+  if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return;
   // A leftover of an interrupted run must not trail behind the records of
   // this one.
   if (!new_index.Truncate()) return;

@@ -1,6 +1,7 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/interrupt_cleanup.h"
 #include "platform/terminal.h"
 
 extern char** environ;
@@ -100,9 +102,22 @@ int RunProgram(std::string_view program,
   argv.push_back(nullptr);
 
   TerminalPaint(true);
+  // The ending signals wait until the child is registered, so an interrupt
+  // never leaves it running unknown; the child starts with the old mask.
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &old_mask);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &old_mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
-  int spawned =
-      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes,
+                            argv.data(), environ);
+  if (spawned == 0) SetInterruptChild(pid);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   if (spawned != 0) {
@@ -114,8 +129,12 @@ int RunProgram(std::string_view program,
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) {
+      SetInterruptChild(0);
+      return -1;
+    }
   }
+  SetInterruptChild(0);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;

@@ -68,6 +68,11 @@ constexpr MessagePair kMessages[] = {
 
 void PlatformFailure(int code) { ErrorTrap(code); }
 
+std::string& ErrorDetail() {
+  static std::string* const detail = new std::string;
+  return *detail;
+}
+
 }  // namespace
 
 void BuildErrorMessageTable() {
@@ -86,6 +91,8 @@ std::string_view ErrorMessage(int code) {
   if (code < 1 || code > kErrorMessageCount) return "";
   return State().error_messages[code];
 }
+
+void NoteErrorDetail(std::string detail) { ErrorDetail() = std::move(detail); }
 
 void InstallErrorTrap() { platform::SetFailureHandler(PlatformFailure); }
 
@@ -113,6 +120,11 @@ void ErrorReport(int section) {
   platform::PrintLine("The error reported was: \"" +
                       std::string(ErrorMessage(code)) + "\"");
   platform::PrintLine("");
+  if (!ErrorDetail().empty()) {
+    platform::PrintLine(ErrorDetail().substr(0, 79));
+    platform::PrintLine("");
+    ErrorDetail().clear();
+  }
   ElapsedTimeExit();
 }
 
