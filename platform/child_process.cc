@@ -127,14 +127,16 @@ int RunProgram(std::string_view program,
   *error_line = ReadFirstLine(pipe_fds[0]);
   close(pipe_fds[0]);
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      SetInterruptChild(0);
-      return -1;
-    }
+  // Waited for without reaping first, so that the interrupt cleanup never
+  // signals a process id that a reaped child has already given back.
+  siginfo_t info;
+  while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
   SetInterruptChild(0);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
