@@ -115,9 +115,6 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
     ReportIfFailed(platform::RemoveFile(fresh));
   }
   if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return;
-  // A leftover of an interrupted run must not trail behind the records of
-  // this one.
-  if (!new_index.Truncate()) return;
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();

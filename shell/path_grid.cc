@@ -56,11 +56,9 @@ int64_t ProbeForCheck(const std::string& path) {
 // A program that only reads its databases probes for reading, so that a
 // read-only archive passes.
 int64_t ProbeIndexForCheck(const std::string& path) {
+  if (!Profile().reads_databases_only) return ProbeForCheck(path);
   State().error_code = 0;
-  if (Profile().reads_databases_only) {
-    return platform::ProbeFileForReading(path).length;
-  }
-  return platform::ProbeFile(path).length;
+  return platform::ProbeFileForReading(path).length;
 }
 
 // Two entries are one database when their texts are equal or when they
@@ -162,7 +160,7 @@ void CheckPath(int page, int row) {
     if (page != 1 || row != 1) return;
     // An empty first entry stands for the current directory when that
     // holds a recipe index; a failed probe counts as no index.
-    if (ProbeForCheck(".\\INDEX.MME") < 1) {
+    if (ProbeIndexForCheck(".\\INDEX.MME") < 1) {
       if (Verbose()) {
         platform::Print(" [Please enter at least one database location]");
       }
