@@ -15,8 +15,7 @@ bool LockDatabase(const std::string& directory) {
   const platform::LockKind kind = Profile().reads_databases_only
                                       ? platform::LockKind::kShared
                                       : platform::LockKind::kExclusive;
-  return platform::LockFolder(directory, kind) !=
-         platform::LockOutcome::kInUse;
+  return platform::LockFolder(directory, kind) != platform::LockOutcome::kInUse;
 }
 
 void DatabaseInUse(const std::string& directory) {
