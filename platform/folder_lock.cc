@@ -101,6 +101,21 @@ LockOutcome LockFolder(std::string_view dos_directory, LockKind kind) {
   return LockOutcome::kLocked;
 }
 
+void ReleaseFolderLocksExcept(const std::vector<FolderIdentity>& keep) {
+  std::vector<HeldLock>& locks = HeldLocks();
+  for (auto it = locks.begin(); it != locks.end();) {
+    bool kept = false;
+    for (const FolderIdentity& identity : keep)
+      kept |= identity == it->identity;
+    if (kept) {
+      ++it;
+    } else {
+      close(it->fd);
+      it = locks.erase(it);
+    }
+  }
+}
+
 void ReleaseFolderLocks() {
   for (const HeldLock& held : HeldLocks()) close(held.fd);
   HeldLocks().clear();

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +45,8 @@ LockOutcome LockFolder(std::string_view dos_directory, LockKind kind);
 
 // Gives up every lock this process holds (at the end of a program run).
 void ReleaseFolderLocks();
+// Gives up the locks of the folders that are not in `keep`.
+void ReleaseFolderLocksExcept(const std::vector<FolderIdentity>& keep);
 
 }  // namespace platform
 

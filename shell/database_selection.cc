@@ -1,5 +1,7 @@
 #include "shell/database_selection.h"
 
+#include <vector>
+
 #include "platform/failure.h"
 #include "platform/folder_lock.h"
 #include "shell/error_trap.h"
@@ -16,6 +18,21 @@ bool LockDatabase(const std::string& directory) {
                                       ? platform::LockKind::kShared
                                       : platform::LockKind::kExclusive;
   return platform::LockFolder(directory, kind) != platform::LockOutcome::kInUse;
+}
+
+void ReleaseUnlistedDatabases() {
+  std::vector<platform::FolderIdentity> keep;
+  platform::FolderIdentity identity;
+  if (platform::IdentifyFolder(".\\", &identity)) keep.push_back(identity);
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const std::string& entry = State().path_grid[page][row];
+      if (!entry.empty() && platform::IdentifyFolder(entry, &identity)) {
+        keep.push_back(identity);
+      }
+    }
+  }
+  platform::ReleaseFolderLocksExcept(keep);
 }
 
 void DatabaseInUse(const std::string& directory) {

@@ -19,6 +19,11 @@ bool SelectDatabase(std::string& entry);
 // that only reads it). False when another program holds it.
 bool LockDatabase(const std::string& directory);
 
+// Gives up the locks of databases no longer listed (an entry checked and
+// then changed), keeping those of the listed ones and of the current
+// directory.
+void ReleaseUnlistedDatabases();
+
 // Ends the run in the error report, naming the database another program
 // holds. Never returns.
 [[noreturn]] void DatabaseInUse(const std::string& directory);

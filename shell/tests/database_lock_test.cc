@@ -130,6 +130,30 @@ TEST(DatabaseLockTest, TheDuplicateFinderSharesADatabaseWithOtherReaders) {
   }
 }
 
+// An entry checked and then changed to another database: from F5 on only
+// the listed database is held.
+TEST(DatabaseLockTest, ADatabaseNoLongerListedIsGivenUpAtF5) {
+  Folder folder;
+  folder.dir.Write("RBRX.PRM",
+                   ParameterFileText(Rbrx().options, ".\\", {folder.db[0]}));
+  ProgramRun run(catclean::RbrxProfile());
+  run.Key(" ").Check([&] {
+    LockHolder other(folder.Linux(1));
+    EXPECT_FALSE(other.held()) << "the checked database is held";
+  });
+  run.Key(testing_support::kDown).Type("x:\\d02").Key(kF5).Check([&] {
+    ASSERT_EQ(RowPart(4, 8, sizeof kParameters - 1), kParameters);
+    LockHolder first(folder.Linux(1));
+    EXPECT_TRUE(first.held()) << "the database no longer listed stays held";
+    LockHolder second(folder.Linux(2));
+    EXPECT_FALSE(second.held());
+    LockHolder work(folder.dir.path());
+    EXPECT_FALSE(work.held()) << "the current directory is given up";
+  });
+  run.Key(kEsc);
+  EXPECT_TRUE(run.Run());
+}
+
 // The path check passed; before the run reaches the database another
 // program takes it. The run ends naming it, and nothing of it is written.
 TEST(DatabaseLockTest, ADatabaseTakenAfterItsCheckEndsTheRunUntouched) {
