@@ -29,7 +29,7 @@ struct Slot {
 
 Slot g_slots[kSlots];
 volatile sig_atomic_t g_child = 0;
-std::atomic_flag g_cleaned = ATOMIC_FLAG_INIT;
+std::atomic_flag g_cleaned;  // clear until the cleanup has run
 struct sigaction g_previous[kSignalCount];
 bool g_installed = false;
 
