@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/folder_lock.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/terminal.h"
 
@@ -18,6 +19,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kMostErrorLine = 200;
+constexpr int kInheritedLockFd = 3;
 
 bool IsExecutable(const std::string& path) {
   struct stat st;
@@ -93,6 +95,13 @@ int RunProgram(std::string_view program,
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                    O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  // The child writes the work files of the current directory, so it shares
+  // its lock: were this program killed outright, the folder stays locked
+  // until the child has ended too, and no next run there meets it.
+  const int lock_fd = HeldLockDescriptor(".\\");
+  if (lock_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, lock_fd, kInheritedLockFd);
+  }
 
   std::string name(program);
   std::vector<char*> argv;

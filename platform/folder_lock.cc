@@ -101,6 +101,15 @@ LockOutcome LockFolder(std::string_view dos_directory, LockKind kind) {
   return LockOutcome::kLocked;
 }
 
+int HeldLockDescriptor(std::string_view dos_directory) {
+  FolderIdentity identity;
+  if (!IdentifyFolder(dos_directory, &identity)) return -1;
+  for (const HeldLock& held : HeldLocks()) {
+    if (held.identity == identity) return held.fd;
+  }
+  return -1;
+}
+
 void ReleaseFolderLocksExcept(const std::vector<FolderIdentity>& keep) {
   std::vector<HeldLock>& locks = HeldLocks();
   for (auto it = locks.begin(); it != locks.end();) {

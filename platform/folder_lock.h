@@ -43,6 +43,11 @@ enum class LockOutcome {
 // taking the new one.
 LockOutcome LockFolder(std::string_view dos_directory, LockKind kind);
 
+// The descriptor holding the lock of that folder, or -1 when this process
+// holds none. A child given a copy shares the lock: it stays until both
+// have ended.
+int HeldLockDescriptor(std::string_view dos_directory);
+
 // Gives up every lock this process holds (at the end of a program run).
 void ReleaseFolderLocks();
 // Gives up the locks of the folders that are not in `keep`.

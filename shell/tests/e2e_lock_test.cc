@@ -34,11 +34,20 @@ const std::vector<std::string> kOrdlSortOnly = {"N", "Y", "N", "N",
 
 // A launcher in `folder` that notes the program's process id in PID.TXT
 // and becomes the program, so the test can signal the program it started.
+// With `shell_stays` the program runs under a shell that stays on in the
+// terminal, as from a user's command line, so that the program's end does
+// not end the terminal session and everything in it.
 std::string Launcher(const ScratchDirectory& dir, const std::string& folder,
-                     const std::string& program) {
+                     const std::string& program, bool shell_stays = false) {
   const std::string script = dir.path() + "/" + folder + "/run.sh";
-  std::ofstream(script) << "echo $$ > PID.TXT\nexec env DOSDRIVE_D="
-                        << dir.path() << " " << program << "\n";
+  const std::string start =
+      "echo $$ > PID.TXT; exec env DOSDRIVE_D=" + dir.path() + " " + program;
+  std::ofstream out(script);
+  if (shell_stays) {
+    out << "sh -c '" << start << "'\nexec sleep 600\n";
+  } else {
+    out << start << "\n";
+  }
   return "sh " + script;
 }
 
@@ -163,6 +172,58 @@ TEST(EndToEndLockTest, AnInterruptedSortLeavesNothingBehind) {
     EXPECT_EQ(dir.Read("DB/INDEX.MME"), index);
     EXPECT_FALSE(dir.Exists("DB/INDEX.NEW"));
   }
+}
+
+// ORDL killed outright while its sort runs: the sort shares the lock of
+// the folder, so no next program there meets the orphan writing its work
+// files; once the sort has ended the folder is free.
+TEST(EndToEndLockTest, ASortLeftByAKilledRunKeepsItsFolderLocked) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScratchDirectory dir;
+  dir.Write("DB/INDEX.MME", testing_support::TwoRecordIndex());
+  dir.Write("W/ORDL.PRM",
+            ParameterFileText(kOrdlSortOnly, ".\\", {"D:\\DB\\"}));
+  dir.MakeDirectory("bin");
+  fs::copy_file(BinDir() + "/ORDL", dir.path() + "/bin/ORDL");
+  fs::permissions(dir.path() + "/bin/ORDL", fs::perms::owner_all);
+  dir.Write("bin/QSORT", "#!/bin/sh\necho $$ > QSORT.PID\nexec sleep 60\n");
+  fs::permissions(dir.path() + "/bin/QSORT", fs::perms::owner_all);
+  TmuxSession killed(dir.path() + "/W",
+                     Launcher(dir, "W", dir.path() + "/bin/ORDL", true));
+  ASSERT_TRUE(killed.WaitFor("Press any key to continue")) << killed.Capture();
+  killed.SendKeys({"Space"});
+  ASSERT_TRUE(killed.WaitFor("D:\\DB\\")) << killed.Capture();
+  killed.SendKeys({"F5"});
+  ASSERT_TRUE(killed.WaitFor("Please fill in the following parameters:"))
+      << killed.Capture();
+  killed.SendKeys({"Enter"});
+  const pid_t sort = WaitForPid(dir.path() + "/W/QSORT.PID");
+  ASSERT_GT(sort, 0) << killed.Capture();
+  const pid_t ordl = WaitForPid(dir.path() + "/W/PID.TXT");
+  ASSERT_GT(ordl, 0);
+  ASSERT_EQ(kill(ordl, SIGKILL), 0);
+  for (int i = 0; i < 500 && kill(ordl, 0) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(kill(sort, 0), 0) << "the sort runs on as an orphan";
+
+  {
+    TmuxSession next(dir.path() + "/W", BinDir() + "/ORDL");
+    EXPECT_TRUE(next.WaitFor("The current directory is in use by another"))
+        << next.Capture();
+    next.WaitForExit();
+  }
+  ASSERT_EQ(kill(sort, SIGKILL), 0);
+  // The orphan is reaped by whoever adopted it; wait until it is gone.
+  for (int i = 0; i < 500 && kill(sort, 0) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  TmuxSession next(dir.path() + "/W", BinDir() + "/ORDL");
+  EXPECT_TRUE(next.WaitFor("Press any key to continue")) << next.Capture();
+  next.SendKeys({"Space"});
+  EXPECT_TRUE(next.WaitFor("Output from Ordelle:")) << next.Capture();
+  next.SendKeys({"Escape"});
+  next.WaitForExit();
 }
 
 }  // namespace
