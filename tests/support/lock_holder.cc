@@ -20,6 +20,11 @@ LockHolder::LockHolder(const std::string& path, bool shared) {
   if (pid_ == 0) {
     close(ready[0]);
     close(release[1]);
+    // What fork copied of the test's own descriptors (its locks among
+    // them) is not the other program's.
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != ready[1] && fd != release[0]) close(fd);
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
     const char answer =
         fd >= 0 && flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 ? 'y'
