@@ -96,6 +96,7 @@ const shell::ProgramProfile& TwnlProfile() {
           },
       .processing = RunTwnlProcessing,
       .usage = kUsage,
+      .reads_databases_only = true,
   };
   return profile;
 }

@@ -143,13 +143,15 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   if (!old_index.Open(folder + "INDEX.MME", platform::OpenMode::kReadOnly)) {
     return;
   }
-  const platform::OpenMode new_mode = IsSorter(backup_code)
-                                          ? platform::OpenMode::kReadWrite
-                                          : platform::OpenMode::kWriteOnly;
-  if (!new_index.Open(folder + "INDEX.NEW", new_mode)) return;
-  // A leftover of an interrupted run must not trail behind the records of
-  // this one.
-  if (!new_index.Truncate()) return;
+  // The database is locked for this run, so an INDEX.NEW here is a
+  // leftover of an interrupted one; the new one is made afresh and
+  // exclusively, never opened as a file some other writer still holds.
+  const std::string fresh = folder + "INDEX.NEW";
+  if (platform::FileExists(fresh)) {
+    const int code = platform::RemoveFile(fresh);
+    if (code != 0) platform::ReportFailure(code);
+  }
+  if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return;
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();

@@ -17,7 +17,7 @@ namespace mmdb {
 std::string PrepareIndexBackup(const std::string& directory,
                                std::string_view backup_code);
 
-// Opens directory + INDEX.MME for reading and INDEX.NEW (emptied) for
+// Opens directory + INDEX.MME for reading and INDEX.NEW (made afresh) for
 // writing, copies record 1; ORDL (code "DL") also shows its backup line.
 void BeginNewIndex(const std::string& directory, std::string_view backup_code,
                    const std::string& chosen_name, platform::DosFile& old_index,

@@ -6,6 +6,7 @@
 #include "platform/child_process.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr size_t kLineWidth = 79;
 
 }  // namespace
+
+void RemoveWorkFilesOnInterrupt() {
+  platform::RemoveOnInterrupt(kWorkFile);
+  platform::RemoveOnInterrupt(kSortedWorkFile);
+}
 
 void ShowSortingScreen(long long count) {
   shell::PlainHeader();

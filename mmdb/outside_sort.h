@@ -8,6 +8,10 @@ namespace mmdb {
 inline constexpr char kWorkFile[] = "TMP001.TXT";
 inline constexpr char kSortedWorkFile[] = "TMP001.SRT";
 
+// The work files are removed if the program is interrupted from here on:
+// called as TMP001.TXT is made.
+void RemoveWorkFilesOnInterrupt();
+
 // Shows the sorting lines, runs QSORT TMP001.TXT TMP001.SRT in the current
 // directory and waits for it, deletes TMP001.TXT, shows the plain header.
 // A stale sorted file is deleted first, so a sort that fails can never leave

@@ -76,6 +76,7 @@ void AnnounceDatabase(const std::string& directory, int number) {
 int32_t GatherTitles(TitleKeyFunction key_of, bool include_flagged) {
   shell::PlainHeader();
   platform::DosFile work;
+  RemoveWorkFilesOnInterrupt();
   work.Open(kWorkFile, platform::OpenMode::kOutput);
   work.Close();
   int32_t gathered = 0;

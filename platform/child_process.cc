@@ -1,6 +1,7 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/folder_lock.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/terminal.h"
 
 extern char** environ;
@@ -16,6 +19,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kMostErrorLine = 200;
+constexpr int kInheritedLockFd = 3;
 
 // The package's folder of helper programs relative to the folder of the
 // installed programs (bin/../libexec/<package>), given by the build.
@@ -104,6 +108,13 @@ int RunProgram(std::string_view program,
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                    O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  // The child writes the work files of the current directory, so it shares
+  // its lock: were this program killed outright, the folder stays locked
+  // until the child has ended too, and no next run there meets it.
+  const int lock_fd = HeldLockDescriptor(".\\");
+  if (lock_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, lock_fd, kInheritedLockFd);
+  }
 
   std::string name(program);
   std::vector<char*> argv;
@@ -113,9 +124,22 @@ int RunProgram(std::string_view program,
   argv.push_back(nullptr);
 
   TerminalPaint(true);
+  // The ending signals wait until the child is registered, so an interrupt
+  // never leaves it running unknown; the child starts with the old mask.
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &old_mask);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &old_mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
-  int spawned =
-      posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes,
+                            argv.data(), environ);
+  if (spawned == 0) SetInterruptChild(pid);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   if (spawned != 0) {
@@ -125,6 +149,12 @@ int RunProgram(std::string_view program,
   *error_line = ReadFirstLine(pipe_fds[0]);
   close(pipe_fds[0]);
 
+  // Waited for without reaping first, so that the interrupt cleanup never
+  // signals a process id that a reaped child has already given back.
+  siginfo_t info;
+  while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  SetInterruptChild(0);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -28,6 +28,7 @@ std::string FindProgramFrom(const std::string& own_directory,
 // screen; the first line it writes to standard error is given back in
 // `error_line` (printable ASCII only), for the caller to show where it
 // belongs. The screen is painted first, since the user waits meanwhile.
+// The child holds a copy of the current directory's lock as descriptor 3.
 // Returns its exit status, 128 + the signal that ended it, or -1 when it
 // could not be started.
 int RunProgram(std::string_view program,

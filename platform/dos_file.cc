@@ -86,6 +86,9 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
     case OpenMode::kReadWrite:
       flags |= O_RDWR | O_CREAT;
       break;
+    case OpenMode::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
   }
   int fd =
       Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666) : -1;
@@ -388,6 +391,33 @@ ProbeResult ProbeFile(std::string_view dos_path) {
       }
       close(fd);
       if (created) unlink(path.c_str());
+    }
+  }
+  if (result.error) ReportFailure(result.error);
+  return result;
+}
+
+ProbeResult ProbeFileForReading(std::string_view dos_path) {
+  ProbeResult result;
+  std::string path;
+  result.error = ResolveDosPath(dos_path, &path);
+  if (result.error == 0) {
+    int fd = Allowed(FileStep::kOpen, path)
+                 ? open(path.c_str(), O_RDONLY | O_CLOEXEC)
+                 : -1;
+    if (fd < 0) {
+      const int err = errno;
+      if (err != ENOENT || !DirectoryExists(ParentDirectory(path))) {
+        result.error = DosErrorAt(err, path);
+      }
+    } else {
+      struct stat st;
+      if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
+        result.error = DosErrorAt(errno, path);
+      } else {
+        result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+      }
+      close(fd);
     }
   }
   if (result.error) ReportFailure(result.error);

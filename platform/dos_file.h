@@ -18,6 +18,7 @@ enum class OpenMode {
   kReadOnly,   // records, read; the file must exist
   kWriteOnly,  // records, write; created when missing, never truncated
   kReadWrite,  // records, read and write; created when missing
+  kCreateNew,  // records, read and write; created, must not exist yet
 };
 
 class DosFile {
@@ -101,6 +102,9 @@ struct ProbeResult {
   int64_t length = 0;
 };
 ProbeResult ProbeFile(std::string_view dos_path);
+// The same for a file that will only be read: opened for reading alone, so
+// a read-only file or folder passes; a missing file has length 0.
+ProbeResult ProbeFileForReading(std::string_view dos_path);
 
 }  // namespace platform
 

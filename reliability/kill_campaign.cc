@@ -1,5 +1,9 @@
 #include "reliability/kill_campaign.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -161,6 +165,23 @@ bool KillCampaign::Prepare(int recipes_per_database) {
   return true;
 }
 
+namespace {
+
+// A sort the killed program started shares its folder lock until the kill
+// has reached it too; the next run waits for that, as a user would try
+// again, instead of being refused.
+void WaitUntilUnlocked(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  for (int tries = 0; tries < 1000 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+       ++tries) {
+    usleep(10000);
+  }
+  close(fd);
+}
+
+}  // namespace
+
 int KillCampaign::StartAndRun(double kill_after, bool* killed,
                               double* seconds) {
   *killed = false;
@@ -186,7 +207,13 @@ int KillCampaign::StartAndRun(double kill_after, bool* killed,
   }
   const int status = program.Wait(kRunWait);
   *seconds = SecondsSince(start);
-  if (*killed) return status;
+  if (*killed) {
+    WaitUntilUnlocked(RunFolder());
+    for (const Database& db : databases_) {
+      WaitUntilUnlocked(RunFolder() + "/" + db.name);
+    }
+    return status;
+  }
   if (status != 0 || !program.screen().Contains(program_.closing_text)) {
     Problem("a normal run ended with status " + std::to_string(status) + ":\n" +
             program.screen().Text());

@@ -1,10 +1,44 @@
 #include "shell/database_selection.h"
 
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/folder_lock.h"
+#include "shell/error_trap.h"
+
 namespace shell {
 
 bool SelectDatabase(std::string& entry) {
   if (entry == ".\\INDEX.MME") entry = ".\\";
-  return !(entry < std::string("A")) || entry.compare(0, 2, ".\\") == 0;
+  return !entry.empty();
+}
+
+bool LockDatabase(const std::string& directory) {
+  const platform::LockKind kind = Profile().reads_databases_only
+                                      ? platform::LockKind::kShared
+                                      : platform::LockKind::kExclusive;
+  return platform::LockFolder(directory, kind) != platform::LockOutcome::kInUse;
+}
+
+void ReleaseUnlistedDatabases() {
+  std::vector<platform::FolderIdentity> keep;
+  platform::FolderIdentity identity;
+  if (platform::IdentifyFolder(".\\", &identity)) keep.push_back(identity);
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const std::string& entry = State().path_grid[page][row];
+      if (!entry.empty() && platform::IdentifyFolder(entry, &identity)) {
+        keep.push_back(identity);
+      }
+    }
+  }
+  platform::ReleaseFolderLocksExcept(keep);
+}
+
+void DatabaseInUse(const std::string& directory) {
+  NoteErrorDetail(directory + " is in use by another program");
+  State().error_code = platform::kErrPermissionDenied;
+  ErrorReport(State().current_section);
 }
 
 bool SecondEntryBeforeA() { return State().path_grid[1][2] < std::string("A"); }

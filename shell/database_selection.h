@@ -1,7 +1,8 @@
 // Which PathGrid entries are databases, the same rule in every program:
 // the grid is walked page 1 to 9, row 1 to 10; ".\INDEX.MME" counts as
-// ".\"; an entry is a database when it does not sort before "A" or begins
-// with ".\". A database is announced by its number on the path screen.
+// ".\"; every entry that is not empty is a database (whatever the path
+// check accepts is processed). A database is announced by its number on the
+// path screen.
 #ifndef SHELL_DATABASE_SELECTION_H_
 #define SHELL_DATABASE_SELECTION_H_
 
@@ -14,13 +15,29 @@ namespace shell {
 // Normalises the entry in place and tells whether it is a database.
 bool SelectDatabase(std::string& entry);
 
-// Calls visit(directory, number) for each database in grid order.
+// Takes the lock of the database for this program (shared for a program
+// that only reads it). False when another program holds it.
+bool LockDatabase(const std::string& directory);
+
+// Gives up the locks of databases no longer listed (an entry checked and
+// then changed), keeping those of the listed ones and of the current
+// directory.
+void ReleaseUnlistedDatabases();
+
+// Ends the run in the error report, naming the database another program
+// holds. Never returns.
+[[noreturn]] void DatabaseInUse(const std::string& directory);
+
+// Calls visit(directory, number) for each database in grid order. Each is
+// locked before its visit: one that another program took since its path
+// check ends the run before anything of it is written.
 template <typename Visit>
 void ForEachDatabase(Visit visit) {
   for (int page = 1; page <= kPages; ++page) {
     for (int row = 1; row <= kRowsPerPage; ++row) {
       std::string& entry = State().path_grid[page][row];
       if (SelectDatabase(entry)) {
+        if (!LockDatabase(entry)) DatabaseInUse(entry);
         visit(static_cast<const std::string&>(entry),
               (page - 1) * kRowsPerPage + row);
       }

@@ -83,6 +83,11 @@ static_assert(ListEndsWithItsMarker(),
 
 void PlatformFailure(int code) { ErrorTrap(code); }
 
+std::string& ErrorDetail() {
+  static std::string* const detail = new std::string;
+  return *detail;
+}
+
 }  // namespace
 
 void BuildErrorMessageTable() {
@@ -98,6 +103,8 @@ std::string_view ErrorMessage(int code) {
   if (code < 1 || code > kErrorMessageCount) return "";
   return State().error_messages[code];
 }
+
+void NoteErrorDetail(std::string detail) { ErrorDetail() = std::move(detail); }
 
 void InstallErrorTrap() { platform::SetFailureHandler(PlatformFailure); }
 
@@ -125,6 +132,11 @@ void ErrorReport(int section) {
   platform::PrintLine("The error reported was: \"" +
                       std::string(ErrorMessage(code)) + "\"");
   platform::PrintLine("");
+  if (!ErrorDetail().empty()) {
+    platform::PrintLine(ErrorDetail().substr(0, 79));
+    platform::PrintLine("");
+    ErrorDetail().clear();
+  }
   ElapsedTimeExit();
 }
 

@@ -5,6 +5,7 @@
 #ifndef SHELL_ERROR_TRAP_H_
 #define SHELL_ERROR_TRAP_H_
 
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -16,6 +17,10 @@ std::string_view ErrorMessage(int code);
 // Connects the platform's failure reports to ErrorTrap.
 void InstallErrorTrap();
 void ErrorTrap(int code);
+
+// A line for the next error report that says what was being worked on and
+// why, shown below the report's own lines.
+void NoteErrorDetail(std::string detail);
 
 // Shows the report for ErrorCode and the section it came from; never
 // returns.

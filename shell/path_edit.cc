@@ -4,6 +4,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/screen.h"
+#include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "shell/keys.h"
 #include "shell/path_grid.h"
@@ -45,6 +46,7 @@ KeyResult ContinueToParameters() {
     }
   }
   s.current_window = window;
+  ReleaseUnlistedDatabases();
   return KeyResult::kParameters;
 }
 

@@ -1,7 +1,9 @@
 #include "shell/path_grid.h"
 
 #include "platform/dos_file.h"
+#include "platform/folder_lock.h"
 #include "platform/screen.h"
+#include "shell/database_selection.h"
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
 #include "shell/path_screen.h"
@@ -51,10 +53,31 @@ int64_t ProbeForCheck(const std::string& path) {
   return platform::ProbeFile(path).length;
 }
 
+// A program that only reads its databases probes for reading, so that a
+// read-only archive passes.
+int64_t ProbeIndexForCheck(const std::string& path) {
+  if (!Profile().reads_databases_only) return ProbeForCheck(path);
+  State().error_code = 0;
+  return platform::ProbeFileForReading(path).length;
+}
+
+// Two entries are one database when their texts are equal or when they
+// reach the same folder (a symbolic link, "X\" beside ".\X\").
+bool SameDatabase(const std::string& other, const std::string& entry,
+                  bool entry_known, const platform::FolderIdentity& identity) {
+  if (other == entry) return true;
+  platform::FolderIdentity other_identity;
+  return entry_known && platform::IdentifyFolder(other, &other_identity) &&
+         other_identity == identity;
+}
+
 bool HasDuplicate(int page, int row, const std::string& entry) {
+  platform::FolderIdentity identity;
+  const bool entry_known = platform::IdentifyFolder(entry, &identity);
   bool found = false;
   for (int k = 1; k <= kEntries; ++k) {
-    if (k == Position(page, row) || Entry(k).empty() || Entry(k) != entry) {
+    if (k == Position(page, row) || Entry(k).empty() ||
+        !SameDatabase(Entry(k), entry, entry_known, identity)) {
       continue;
     }
     found = true;
@@ -117,13 +140,18 @@ void CheckPath(int page, int row) {
     std::string& entry = s.path_grid[page][row];
     if (!entry.empty()) {
       if (HasDuplicate(page, row, entry)) s.path_error_flag = 1;
-      int64_t length = ProbeForCheck(entry + "INDEX.MME");
+      int64_t length = ProbeIndexForCheck(entry + "INDEX.MME");
       if (s.error_code > 0) {
         s.path_error_flag = 1;
         if (Verbose()) PrintErrorMark();
       } else if (length < 1 && s.path_error_flag == 0) {
         s.path_error_flag = 1;
         if (Verbose()) PrintMarkLine(42, "[INDEX.MME not found in this path]");
+      } else if (s.path_error_flag == 0 && !LockDatabase(entry)) {
+        // Held from here to the end of the program, so no other program of
+        // the suite can start on this database meanwhile.
+        s.path_error_flag = 1;
+        if (Verbose()) PrintMarkLine(49, "[In use by another program]");
       } else if (s.path_error_flag == 0 && entry == ".\\" && Verbose()) {
         platform::Print("   [INDEX.MME in current directory]");
       }
@@ -132,7 +160,7 @@ void CheckPath(int page, int row) {
     if (page != 1 || row != 1) return;
     // An empty first entry stands for the current directory when that
     // holds a recipe index; a failed probe counts as no index.
-    if (ProbeForCheck(".\\INDEX.MME") < 1) {
+    if (ProbeIndexForCheck(".\\INDEX.MME") < 1) {
       if (Verbose()) {
         platform::Print(" [Please enter at least one database location]");
       }

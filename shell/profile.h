@@ -104,6 +104,10 @@ struct ProgramProfile {
   // the screen acts on *key, which the hook may have replaced by the key
   // its own entry ended with.
   bool (*field_key_hook)(std::string* key) = nullptr;
+  // A program that only reads its databases checks INDEX.MME for reading
+  // (so read-only archives pass) and shares each database with other
+  // readers; the others check for writing and hold each database alone.
+  bool reads_databases_only = false;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interrupt_cleanup.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/start_up.h"
@@ -46,9 +47,12 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", code.c_str(), error.c_str());
     return 1;
   }
+  // In front of the terminal's handlers, which it hands the signal on to.
+  platform::InstallInterruptCleanup();
   platform::SetScreenChangeHook([] { platform::TerminalPaint(false); });
   int status = RunProgram(profile);
   platform::SetScreenChangeHook(nullptr);
+  platform::RemoveInterruptCleanup();
   platform::TerminalStop();
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/failure.h"
+#include "platform/folder_lock.h"
 #include "platform/screen.h"
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
@@ -30,6 +32,21 @@ constexpr std::string_view kTrademark[2] = {
     "is",
     "  neither made nor supported by them.",
 };
+
+// The work files, the parameter file and the reports of the current
+// directory belong to one program at a time: a second one started here
+// would share them silently, so it ends at once, before it reads or writes
+// any of them.
+void LockCurrentDirectory() {
+  ScopedSection section(Sections().parameter_probe);
+  if (platform::LockFolder(".\\", platform::LockKind::kExclusive) ==
+      platform::LockOutcome::kInUse) {
+    NoteErrorDetail(
+        "The current directory is in use by another program of the suite");
+    State().error_code = platform::kErrPermissionDenied;
+    ErrorReport(Sections().parameter_probe);
+  }
+}
 
 }  // namespace
 
@@ -87,6 +104,7 @@ void StartUp(const ProgramProfile& profile) {
     ScopedSection section(profile.sections.key_table);
     BuildKeyCodeTable();
   }
+  LockCurrentDirectory();
   LoadParameters();
   s.current_section = profile.sections.start_up_end;
   s.current_window = Window::kOutput;
@@ -109,6 +127,7 @@ int RunProgram(const ProgramProfile& profile) {
     }
   }
   platform::DosFile::CloseAll();
+  platform::ReleaseFolderLocks();
   return 0;
 }
 

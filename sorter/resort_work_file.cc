@@ -57,6 +57,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   shell::ScopedSection section(kResortWorkFileSection);
   shell::PlainHeader();
   platform::DosFile work;
+  mmdb::RemoveWorkFilesOnInterrupt();
   work.Open(mmdb::kWorkFile, platform::OpenMode::kOutput);
   work.Close();
   int32_t gathered = 0;

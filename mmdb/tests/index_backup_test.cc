@@ -282,6 +282,34 @@ TEST_F(IndexBackupTest, NewIndexStartsWithRecordOneAndEndsWithThisRun) {
   }
 }
 
+// A leftover INDEX.NEW may be another name of some other file (a hard
+// link, a symbolic link): the new index is a file of its own, made afresh,
+// and that other file keeps every byte.
+TEST_F(IndexBackupTest, ALeftoverNewIndexIsReplacedNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const std::string other = IndexBytes(10, 3);
+  for (const Program& p : {kRbrx, kOrdl}) {
+    for (bool symbolic : {false, true}) {
+      SCOPED_TRACE(p.code + (symbolic ? " symbolic link" : " hard link"));
+      Start(p);
+      const std::string old_index = IndexBytes(3, 2);
+      Put("INDEX.MME", old_index);
+      scratch_.Write("OTHER.DAT", other);
+      const fs::path link = scratch_.path() + "/DB/INDEX.NEW";
+      if (symbolic) {
+        fs::create_symlink(scratch_.path() + "/OTHER.DAT", link);
+      } else {
+        fs::create_hard_link(scratch_.path() + "/OTHER.DAT", link);
+      }
+      Replace(p);
+      EXPECT_EQ(Get("INDEX.MME"), Changed(old_index));
+      EXPECT_EQ(scratch_.Read("OTHER.DAT"), other);
+      EXPECT_FALSE(fs::is_symlink(scratch_.path() + "/DB/INDEX.MME"));
+      ClearDatabase();
+    }
+  }
+}
+
 TEST_F(IndexBackupTest, AnIndexOfOnlyRecordOneIsStillReplacedBehindABackup) {
   Start(kRbrx);
   const std::string old_index = IndexBytes(1, 4) + "tail";

@@ -315,7 +315,9 @@ TEST(PathScreenTest, ADirectoryWithoutIndexIsMarkedAndKeepsTheCursor) {
   EXPECT_TRUE(folder.dir.List("EMPTY").empty());
 }
 
-TEST(PathScreenTest, DuplicatesAreMarkedButTheCurrentDirectoryByNameIsNot) {
+// Entries that reach one folder under different names are duplicates too:
+// see the database selection tests.
+TEST(PathScreenTest, DuplicatesAreMarked) {
   Folder folder;
   folder.dir.Write("INDEX.MME", testing_support::TwoRecordIndex());
   std::vector<std::string> db = MakeDatabases(folder.dir, 1);
@@ -326,12 +328,6 @@ TEST(PathScreenTest, DuplicatesAreMarkedButTheCurrentDirectoryByNameIsNot) {
     EXPECT_EQ(RowPart(10, 60, 16), "[Duplicate Path]");
     EXPECT_EQ(RowPart(3, 6, sizeof kRefusal - 1), kRefusal);
     EXPECT_EQ(shell::State().current_row, 1);
-  });
-
-  folder.dir.Write("RBRX.PRM",
-                   ParameterFileText(kRbrxOptions, ".\\", {".\\", "X:\\"}));
-  RunRbrx(folder, {kF5}, [] {
-    EXPECT_EQ(RowPart(4, 8, 40), "Please fill in the following parameters:");
   });
 }
 

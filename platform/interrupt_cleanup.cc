@@ -1,0 +1,123 @@
+#include "platform/interrupt_cleanup.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_path.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+constexpr int kSlots = 8;
+constexpr int kGraceSteps = 300;  // of 10 ms each, before SIGKILL
+
+// Filled in before `used` is set, so the handler never sees half a path.
+struct Slot {
+  char path[PATH_MAX];
+  volatile sig_atomic_t used;
+};
+
+Slot g_slots[kSlots];
+volatile sig_atomic_t g_child = 0;
+std::atomic_flag g_cleaned;  // clear until the cleanup has run
+struct sigaction g_previous[kSignalCount];
+bool g_installed = false;
+
+void EndChild(pid_t child) {
+  if (kill(child, SIGTERM) != 0) {
+    waitpid(child, nullptr, WNOHANG);  // it ended already: reap it
+    return;
+  }
+  const timespec step = {0, 10 * 1000 * 1000};
+  for (int i = 0; i < kGraceSteps; ++i) {
+    const pid_t done = waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    nanosleep(&step, nullptr);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void OnSignal(int signal_number) {
+  const int saved_errno = errno;
+  RunInterruptCleanup();
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (kSignals[i] != signal_number) continue;
+    const struct sigaction& previous = g_previous[i];
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL &&
+        previous.sa_handler != SIG_IGN) {
+      previous.sa_handler(signal_number);
+    }
+  }
+  // All signals are blocked while this runs, so the default action ends the
+  // program as soon as the handler returns.
+  errno = saved_errno;
+  ::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+}  // namespace
+
+void InstallInterruptCleanup() {
+  if (g_installed) return;
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigfillset(&action.sa_mask);
+  for (int i = 0; i < kSignalCount; ++i) {
+    sigaction(kSignals[i], &action, &g_previous[i]);
+  }
+  g_installed = true;
+}
+
+void RemoveInterruptCleanup() {
+  if (!g_installed) return;
+  for (int i = 0; i < kSignalCount; ++i) {
+    sigaction(kSignals[i], &g_previous[i], nullptr);
+  }
+  g_installed = false;
+}
+
+void RemoveOnInterrupt(std::string_view dos_path) {
+  std::string path;
+  if (ResolveDosPath(dos_path, &path) != 0) return;
+  if (path.empty() || path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return;
+    path = std::string(cwd) + "/" + path;
+  }
+  if (path.size() >= PATH_MAX) return;
+  int free_slot = -1;
+  for (int i = 0; i < kSlots; ++i) {
+    if (g_slots[i].used && path == g_slots[i].path) return;
+    if (!g_slots[i].used && free_slot < 0) free_slot = i;
+  }
+  if (free_slot < 0) return;
+  Slot& slot = g_slots[free_slot];
+  std::memcpy(slot.path, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slot.used = 1;
+}
+
+void SetInterruptChild(pid_t pid) { g_child = pid; }
+
+void RunInterruptCleanup() {
+  if (g_cleaned.test_and_set()) return;
+  const pid_t child = g_child;
+  if (child > 0) EndChild(child);
+  for (Slot& slot : g_slots) {
+    if (slot.used) unlink(slot.path);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// What a run interrupted by SIGINT, SIGTERM, SIGHUP or SIGQUIT must not
+// leave behind: its work files (over a hundred megabytes each for a large
+// collection) and a running sort child. The handler works from a fixed
+// registry with async-signal-safe calls only, then hands the signal on to
+// the handler installed before it (the terminal's, which restores the
+// terminal) and ends the program with the signal's default action.
+#ifndef PLATFORM_INTERRUPT_CLEANUP_H_
+#define PLATFORM_INTERRUPT_CLEANUP_H_
+
+#include <sys/types.h>
+
+#include <string_view>
+
+namespace platform {
+
+// Installs the handlers, in front of those already installed.
+void InstallInterruptCleanup();
+// Puts back the handlers that were there before.
+void RemoveInterruptCleanup();
+
+// The file (a DOS path) is removed when the program is interrupted. Paths
+// are kept absolute, so a change of directory does not matter.
+void RemoveOnInterrupt(std::string_view dos_path);
+
+// The child to end and wait for when the program is interrupted; 0 when
+// none runs.
+void SetInterruptChild(pid_t pid);
+
+// The cleanup itself, once per process: ends the child (SIGTERM, then
+// SIGKILL when it does not end within a few seconds), waits for it, and
+// removes the registered files. Async-signal-safe.
+void RunInterruptCleanup();
+
+}  // namespace platform
+
+#endif  // PLATFORM_INTERRUPT_CLEANUP_H_
