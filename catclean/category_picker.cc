@@ -5,6 +5,7 @@
 #include "catclean/replace_list.h"
 #include "mmdb/category_table.h"
 #include "mmdb/recipe_record.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/keys.h"
@@ -104,6 +105,8 @@ std::string PickCategory(std::string_view title, std::string_view category) {
   shell::ScopedSection section(kPickerSection);
   mmdb::CategoryTable& table = mmdb::TheCategoryTable();
   ShowPrompt(title, category);
+  // Keys typed while the run went on were not meant for this question.
+  platform::DiscardTypedKeys();
 
   std::string answer(category);
   bool restart = true;

@@ -44,6 +44,7 @@ void WriteReportHead(platform::DosFile& report) {
 }
 
 void DrawProgressArea() {
+  platform::ScopedFrame frame;
   shell::PrintAt(
       11, 15, "Recipes processed         :              ", ColorPair::kNormal);
   if (shell::SecondEntryBeforeA()) {
@@ -60,9 +61,31 @@ struct RunBuffers {
   mmdb::RecipeIndexRecord record;
   CategoryLines lines;
   std::string line;
+};
+
+// The figures of the recipe in hand, and what is kept to draw them.
+struct ProgressValues {
+  int32_t record = 0;
+  int32_t record_count = 0;
   std::string counter;
   shell::PercentFigure percent;
 };
+
+ProgressValues& Progress() {
+  static ProgressValues values;
+  return values;
+}
+
+void DrawProgress() {
+  ProgressValues& p = Progress();
+  shell::FormatCount("#,###,###", Counts().processed_count, &p.counter);
+  shell::PrintAt(11, 45, p.counter, ColorPair::kNormal);
+  shell::PrintAt(
+      12, 48,
+      shell::FormatPercent(static_cast<double>(p.record) / p.record_count * 100,
+                           &p.percent),
+      ColorPair::kNormal);
+}
 
 void CleanDatabase(const std::string& directory, int number,
                    platform::DosFile& report, RunBuffers& buffers) {
@@ -84,16 +107,13 @@ void CleanDatabase(const std::string& directory, int number,
   mmdb::LoadCategoryTable(directory, category_file);
   PrepareCategoryRules();
 
+  shell::ScopedProgress progress(DrawProgress);
+  Progress().record_count = record_count;
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(old_index, n, &buffers.record);
     ++counts.processed_count;
-    shell::FormatCount("#,###,###", counts.processed_count, &buffers.counter);
-    shell::PrintAt(11, 45, buffers.counter, ColorPair::kNormal);
-    shell::PrintAt(
-        12, 48,
-        shell::FormatPercent(static_cast<double>(n) / record_count * 100,
-                             &buffers.percent),
-        ColorPair::kNormal);
+    Progress().record = n;
+    shell::ProgressStep(n == record_count);
     const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
@@ -110,6 +130,8 @@ void CleanDatabase(const std::string& directory, int number,
     report.WriteLine("");
   }
 
+  // The last figures are on the terminal while the index is put in place.
+  shell::ShowProgress();
   old_index.Close();
   category_file.Close();
   new_index.Close();

@@ -45,6 +45,7 @@ void WriteReportHead(platform::DosFile& report) {
 }
 
 void DrawPassScreen() {
+  platform::ScopedFrame frame;
   shell::UseColors(shell::ColorPair::kNormal);
   shell::DrawBox(9, 1, 13, 80, shell::BoxStyle::kDouble);
   shell::PrintAt(9, 2, "Recipe Titles:", shell::ColorPair::kNormal);
@@ -72,32 +73,48 @@ double Percent(int32_t part, int32_t whole) {
   return whole == 0 ? 0 : part * 100.0 / whole;
 }
 
-// The figures of the pass screen, kept between refreshes so that a refresh
-// per line formats nothing it need not.
+// The figures of the last refresh of the pass screen: the head line is
+// kept, since the pass moves on to other lines before a later paint.
 struct PassFigures {
+  std::string head;
+  int32_t titles_read = 0;
+  int32_t duplicates_found = 0;
   std::string count;
   shell::PercentFigure read;
   shell::PercentFigure found;
 };
 
+PassFigures& Figures() {
+  static PassFigures figures;
+  return figures;
+}
+
 // Row 12 shows the line just compared, which has become the head by now;
 // before the first comparison there is none.
-void RefreshPassScreen(std::string_view head, PassFigures& figures) {
-  const TwnlCounts& counts = Counts();
-  ShowTitle(10, head);
-  if (counts.titles_read > 1) ShowTitle(12, head);
+void DrawPassFigures() {
+  PassFigures& figures = Figures();
+  const int32_t gathered = Counts().titles_gathered;
+  ShowTitle(10, figures.head);
+  if (figures.titles_read > 1) ShowTitle(12, figures.head);
   const auto normal = shell::ColorPair::kNormal;
-  shell::FormatCount("#,###,###", counts.titles_read, &figures.count);
+  shell::FormatCount("#,###,###", figures.titles_read, &figures.count);
   shell::PrintAt(16, 42, figures.count, normal);
   shell::PrintAt(17, 42, "   ", normal);
-  platform::Print(shell::FormatPercent(
-      Percent(counts.titles_read, counts.titles_gathered), &figures.read));
-  shell::FormatCount("#,###,###", counts.duplicates_found, &figures.count);
+  platform::Print(shell::FormatPercent(Percent(figures.titles_read, gathered),
+                                       &figures.read));
+  shell::FormatCount("#,###,###", figures.duplicates_found, &figures.count);
   shell::PrintAt(19, 42, figures.count, normal);
   shell::PrintAt(20, 42, "   ", normal);
   platform::Print(shell::FormatPercent(
-      Percent(counts.duplicates_found, counts.titles_gathered),
-      &figures.found));
+      Percent(figures.duplicates_found, gathered), &figures.found));
+}
+
+void RefreshPassScreen(std::string_view head) {
+  PassFigures& figures = Figures();
+  figures.head.assign(head.substr(0, 120));  // up to its title's end
+  figures.titles_read = Counts().titles_read;
+  figures.duplicates_found = Counts().duplicates_found;
+  shell::ProgressStep();
 }
 
 // Reads the next line into *line and counts it; false at the end.
@@ -129,12 +146,12 @@ void FindDuplicates() {
   std::string head;
   std::string next;
   std::string entry;
-  PassFigures figures;
+  shell::ScopedProgress progress(DrawPassFigures);
   // An empty work file has no first line: the report then states 0.
   const bool has_lines = ReadNext(sorted, &head);
   DrawPassScreen();
   while (has_lines && !sorted.AtEnd()) {
-    RefreshPassScreen(head, figures);
+    RefreshPassScreen(head);
     ReadNext(sorted, &next);
     if (IsPotentialDuplicate(head, next)) {
       mmdb::BuildEntryLine(head, &entry);
@@ -150,6 +167,9 @@ void FindDuplicates() {
     }
     std::swap(head, next);
   }
+  // The last refresh reaches the terminal, however soon after the one
+  // before it came.
+  shell::ShowProgress();
   report.WriteLine(shell::FormatWithCommas(counts.duplicates_found) +
                    " potential duplicates found");
   report.Close();

@@ -26,6 +26,10 @@ std::string PollKey() {
   return key;
 }
 
+void DiscardTypedKeys() {
+  if (!key_source) TerminalDiscardInput();
+}
+
 void SetKeySource(KeySource source) { key_source = source; }
 
 }  // namespace platform

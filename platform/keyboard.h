@@ -10,6 +10,11 @@ namespace platform {
 // one character for an ordinary key, "\0" + scan code for an extended key.
 std::string PollKey();
 
+// Forgets the keys typed ahead on the terminal, so that a question asked
+// after a long run is answered by a key typed after it was shown. Keys of a
+// replaced key source are its script and stay.
+void DiscardTypedKeys();
+
 using KeySource = std::string (*)();
 // Replaces the key source; nullptr puts the terminal back.
 void SetKeySource(KeySource source);

@@ -8,10 +8,13 @@ namespace {
 
 Screen the_screen;
 ScreenChangeHook change_hook = nullptr;
+FrameDueQuery frame_due_query = nullptr;
+ShowScreenHook show_screen_hook = nullptr;
+int open_frames = 0;
 
 void Changed() {
   ++the_screen.version;
-  if (change_hook) change_hook();
+  if (change_hook && open_frames == 0) change_hook();
 }
 
 void ScrollUp(Screen& s) {
@@ -34,6 +37,23 @@ void NextRow(Screen& s) {
 Screen& TheScreen() { return the_screen; }
 
 void SetScreenChangeHook(ScreenChangeHook hook) { change_hook = hook; }
+
+void BeginFrame() { ++open_frames; }
+
+void EndFrame() {
+  if (open_frames > 0) --open_frames;
+  if (open_frames == 0 && change_hook) change_hook();
+}
+
+bool FrameDue() { return frame_due_query ? frame_due_query() : true; }
+
+void SetFrameDueQuery(FrameDueQuery query) { frame_due_query = query; }
+
+void ShowScreenNow() {
+  if (show_screen_hook) show_screen_hook();
+}
+
+void SetShowScreenHook(ShowScreenHook hook) { show_screen_hook = hook; }
 
 void ClearScreen() {
   Screen& s = the_screen;

@@ -45,10 +45,39 @@ void SetColor(int fg, int bg);
 void Print(std::string_view text);      // no line end
 void PrintLine(std::string_view text);  // then cursor to column 1, next row
 
-// Called after every change of the screen, so a terminal mirror can paint
-// on its own schedule while a long run prints its progress.
+// Called after every change of the screen made outside a frame, and at the
+// end of every frame, so a terminal mirror can paint on its own schedule
+// while a long run prints its progress.
 using ScreenChangeHook = void (*)();
 void SetScreenChangeHook(ScreenChangeHook hook);
+
+// A frame: the rows of one refresh that belong together (a record's number
+// beside its title, a header line and the clear before it). While a frame
+// is open the change hook is not called, so the mirror never shows half of
+// one; it gets its chance to paint when the outermost frame ends. Nests.
+void BeginFrame();
+void EndFrame();
+class ScopedFrame {
+ public:
+  ScopedFrame() { BeginFrame(); }
+  ~ScopedFrame() { EndFrame(); }
+  ScopedFrame(const ScopedFrame&) = delete;
+  ScopedFrame& operator=(const ScopedFrame&) = delete;
+};
+
+// Whether a frame ended now would be painted. A loop over records draws
+// its figures only then, and always for its last record, since what is
+// not painted need not be formatted. True when no mirror says otherwise
+// (in tests every frame counts).
+bool FrameDue();
+using FrameDueQuery = bool (*)();
+void SetFrameDueQuery(FrameDueQuery query);
+
+// Has the screen shown as it is, now: before a wait or a long step, so the
+// last state reaches the terminal instead of waiting for a next change.
+void ShowScreenNow();
+using ShowScreenHook = void (*)();
+void SetShowScreenHook(ShowScreenHook hook);
 
 // The text of one row (80 bytes), for tests and captures.
 std::string RowText(int row);

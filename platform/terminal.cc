@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
 #include "platform/terminal_render.h"
@@ -117,6 +118,8 @@ void RestoreFromSignal() {
   char buffer[64];
   WriteAll(buffer, StopText(g_last_used_row.load(), true, buffer));
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  // Keys typed for the program must not run as commands in the shell.
+  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void OnEndingSignal(int signal_number) {
@@ -186,6 +189,39 @@ bool NeedsPaint(const MirrorState& state) {
   return !state.shown_valid || TheScreen().version != state.painted_version;
 }
 
+bool PaintIntervalPassed(const MirrorState& state) {
+  return state.last_paint < 0 ||
+         PaintClock() - state.last_paint >= kPaintInterval;
+}
+
+// Keys typed so far, read or not, are forgotten.
+void DiscardInput(MirrorState& state) {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  state.decoder = KeyDecoder();
+}
+
+// A terminal too small for the screen shows only the notice; the screen's
+// text would be lost with it when the program ends there, so its lines
+// are printed plainly below the notice, in whatever width the terminal
+// has, for the user to read after the program.
+std::string PlainLines(const Screen& screen) {
+  std::string text = "\x1b[0m\x1b[2J\x1b[1;1H";
+  for (int row = 1; row <= kRows; ++row) {
+    int end = kColumns;
+    while (end > 0 && (screen.cells[row - 1][end - 1].ch == ' ' ||
+                       screen.cells[row - 1][end - 1].ch == 0 ||
+                       screen.cells[row - 1][end - 1].ch == 255)) {
+      --end;
+    }
+    if (end == 0) continue;
+    for (int column = 0; column < end; ++column) {
+      text += Cp437Glyph(screen.cells[row - 1][column].ch);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
 void ReadInput(MirrorState& state) {
   pollfd in = {STDIN_FILENO, POLLIN, 0};
   if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) return;
@@ -235,12 +271,8 @@ void TerminalPaint(bool force) {
   MirrorState& state = State();
   TakeResize(state);
   if (!NeedsPaint(state)) return;
-  const double now = PaintClock();
-  if (!force && state.last_paint >= 0 &&
-      now - state.last_paint < kPaintInterval) {
-    return;
-  }
-  state.last_paint = now;
+  if (!force && !PaintIntervalPassed(state)) return;
+  state.last_paint = PaintClock();
   if (state.too_small) {
     Write(kNotice);
     state.notice_shown = true;
@@ -256,13 +288,30 @@ void TerminalPaint(bool force) {
   Write(frame);
 }
 
+bool TerminalFrameDue() {
+  if (!g_active) return false;
+  MirrorState& state = State();
+  TakeResize(state);
+  if (state.too_small && state.notice_shown) return false;
+  return PaintIntervalPassed(state);
+}
+
 std::string TerminalPollKey() {
   if (!g_active) return "";
   MirrorState& state = State();
   TakeResize(state);
   if (NeedsPaint(state)) TerminalPaint(true);
+  if (state.too_small) {
+    // The user cannot see what a key would act on.
+    DiscardInput(state);
+    return "";
+  }
   if (state.decoder.QueuedKeys() < kMaxQueuedKeys) ReadInput(state);
   return state.decoder.Next(Now());
+}
+
+void TerminalDiscardInput() {
+  if (g_active) DiscardInput(State());
 }
 
 void TerminalStop() {
@@ -271,8 +320,11 @@ void TerminalStop() {
   TerminalPaint(true);
   char buffer[64];
   Write(std::string(buffer, StopText(g_last_used_row.load(), false, buffer)));
-  // Drain first, so the restored modes do not apply to our last output.
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
+  if (state.too_small) Write(PlainLines(TheScreen()));
+  // Drain first, so the restored modes do not apply to our last output;
+  // what was typed for the program is dropped, not left for the shell.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+  state.decoder = KeyDecoder();
   g_active = 0;
   RemoveHandlers(state);
 }

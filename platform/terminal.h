@@ -21,16 +21,28 @@ bool TerminalStart(std::string* error);
 // 80x25 a notice asking to enlarge it is shown instead of the screen.
 void TerminalPaint(bool force);
 
+// Whether TerminalPaint(false) would paint now (the interval since the last
+// paint has passed), so a program can leave unformatted what would not be
+// shown.
+bool TerminalFrameDue();
+
 // Never waits: the next key text ("" when no key waits, one character for
 // an ordinary key, "\0" + scan code for an extended key). Paints first when
 // the screen changed, because a program that waits for a key must show its
-// screen.
+// screen. While the terminal is too small keys are dropped: the user
+// cannot see what they would act on.
 std::string TerminalPollKey();
+
+// Forgets every key typed so far, read or not, so that what was typed
+// during a long run does not answer a question asked after it.
+void TerminalDiscardInput();
 
 // Gives the terminal back: the last changes painted, colours, cursor,
 // autowrap and modes restored, and the cursor put on a new line below what
-// the program printed, where the shell prompt belongs. Safe to call twice,
-// and without TerminalStart().
+// the program printed, where the shell prompt belongs. Keys typed and not
+// taken are dropped, so they never reach the shell. When the terminal is
+// too small for the screen, the screen's lines follow, printed plainly.
+// Safe to call twice, and without TerminalStart().
 void TerminalStop();
 
 // Bytes written to the terminal so far, for measuring the painting.

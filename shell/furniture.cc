@@ -90,6 +90,8 @@ std::string ContactLine() { return Fit(kContact, 80); }
 
 void FramedHeader() {
   ScopedSection section(Sections().framed_header);
+  // The clear and the lines drawn on the cleared screen are shown together.
+  platform::ScopedFrame frame;
   platform::ClearScreen();
   DrawBox(8, 4, 19, 77, BoxStyle::kSingle);
   UseColors(ColorPair::kHighlight);
@@ -105,6 +107,8 @@ void FramedHeader() {
 
 void PlainHeader() {
   ScopedSection section(Sections().plain_header);
+  // The clear and the lines drawn on the cleared screen are shown together.
+  platform::ScopedFrame frame;
   platform::ClearScreen();
   UseColors(ColorPair::kSelection);
   platform::Locate(1, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "shell/furniture.h"
+#include "shell/progress_figures.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -18,6 +19,7 @@ void BuildKeyCodeTable() {
 }
 
 std::string ReadKey() {
+  ShowProgress();
   std::string key;
   while (key.empty()) {
     key = platform::PollKey();
@@ -27,6 +29,7 @@ std::string ReadKey() {
 }
 
 std::string WaitForKey() {
+  ShowProgress();
   std::string key;
   while (key.empty()) key = platform::PollKey();
   return key;

@@ -7,6 +7,7 @@
 #include "platform/atomic_replace.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
@@ -173,6 +174,7 @@ void RecoverParameterFile() {
       "perhaps related to upgrading to a newer version of the utility.");
   platform::PrintLine("");
   platform::PrintLine("Press any key to continue using default parameters");
+  platform::DiscardTypedKeys();
   WaitForKey();
   throw ProgramRestart{};
 }

@@ -50,8 +50,12 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
   // In front of the terminal's handlers, which it hands the signal on to.
   platform::InstallInterruptCleanup();
   platform::SetScreenChangeHook([] { platform::TerminalPaint(false); });
+  platform::SetFrameDueQuery(platform::TerminalFrameDue);
+  platform::SetShowScreenHook([] { platform::TerminalPaint(true); });
   int status = RunProgram(profile);
   platform::SetScreenChangeHook(nullptr);
+  platform::SetFrameDueQuery(nullptr);
+  platform::SetShowScreenHook(nullptr);
   platform::RemoveInterruptCleanup();
   platform::TerminalStop();
   return status;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/screen.h"
 #include "shell/picture.h"
 
 namespace shell {
@@ -12,7 +13,56 @@ namespace {
 // formatted anew.
 constexpr double kNearHalf = 1e-6;
 
+struct Progress {
+  ProgressDraw draw = nullptr;
+  bool drawn = true;  // the values of the last step are on the screen
+};
+
+Progress& TheProgress() {
+  static Progress progress;
+  return progress;
+}
+
+void Draw(Progress& progress) {
+  platform::ScopedFrame frame;
+  progress.draw();
+  progress.drawn = true;
+}
+
 }  // namespace
+
+ScopedProgress::ScopedProgress(ProgressDraw draw) {
+  TheProgress() = Progress{draw, true};
+}
+
+// A loop left by the error trap must not have its routine called later.
+ScopedProgress::~ScopedProgress() { TheProgress() = Progress{}; }
+
+void ProgressStep(bool last) {
+  Progress& progress = TheProgress();
+  if (!progress.draw) return;
+  if (last || platform::FrameDue()) {
+    Draw(progress);
+  } else {
+    progress.drawn = false;
+  }
+}
+
+void ShowProgress() {
+  Progress& progress = TheProgress();
+  if (progress.draw && !progress.drawn) {
+    // Whoever waits has put the cursor and the colours where it wants them.
+    platform::Screen& screen = platform::TheScreen();
+    const int row = screen.row, column = screen.column;
+    const uint8_t fg = screen.fg, bg = screen.bg;
+    Draw(progress);
+    screen.row = row;
+    screen.column = column;
+    screen.fg = fg;
+    screen.bg = bg;
+  }
+  platform::ShowScreenNow();
+}
 
 void FormatCount(std::string_view picture, int64_t n, std::string* text) {
   const bool commas = picture.find(',') != std::string_view::npos;

@@ -23,6 +23,32 @@ struct PercentFigure {
 };
 const std::string& FormatPercent(double value, PercentFigure* figure);
 
+// How a loop's progress reaches the screen. Its figures change with every
+// record, but the terminal shows at most one frame per paint interval: the
+// loop keeps its current values where its `draw` routine finds them, says
+// at each step that they changed, and `draw`, the one place that puts those
+// values on the screen, runs only when the frame will be painted, for the
+// last step, and before the program waits or takes a long step. What is
+// painted is what drawing at every step would have shown.
+using ProgressDraw = void (*)();
+
+// The progress area of one loop, from its first step to its end.
+class ScopedProgress {
+ public:
+  explicit ScopedProgress(ProgressDraw draw);
+  ~ScopedProgress();
+  ScopedProgress(const ScopedProgress&) = delete;
+  ScopedProgress& operator=(const ScopedProgress&) = delete;
+};
+
+// The values changed: they are drawn, as one frame, when that frame will
+// be painted or when `last` says no step follows.
+void ProgressStep(bool last = false);
+
+// The values of the last step drawn if they are not yet, and the screen
+// shown now: before a wait, a long step, and after the last step.
+void ShowProgress();
+
 }  // namespace shell
 
 #endif  // SHELL_PROGRESS_FIGURES_H_

@@ -45,7 +45,11 @@ std::string ElapsedTimeText(long seconds) {
 
 void ElapsedTimeExit() {
   ScopedSection section(Sections().elapsed_time_exit);
-  double d = platform::TimeOfDay() - State().run_clock;
+  // The start was kept in single precision, which may round it up past a
+  // time read a moment later: the time now is rounded the same way, so
+  // only a run that passed midnight comes out negative.
+  const float now = static_cast<float>(platform::TimeOfDay());
+  double d = static_cast<double>(now) - State().run_clock;
   if (d < 0) d += 86400;
   long seconds = static_cast<long>(std::floor(d));
   platform::PrintLine("");

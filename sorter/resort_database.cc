@@ -10,6 +10,7 @@
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
 #include "shell/progress_figures.h"
@@ -25,6 +26,7 @@ constexpr size_t kTitleColumn = 61;
 constexpr size_t kTitleColumns = 60;
 
 void DrawResortScreen(const std::string& directory) {
+  platform::ScopedFrame frame;
   const auto normal = shell::ColorPair::kNormal;
   shell::PrintAt(7, 10, "Sorting " + directory + "INDEX.MME", normal);
   shell::PrintAt(10, 10, "Old recipe number:", normal);
@@ -32,6 +34,52 @@ void DrawResortScreen(const std::string& directory) {
   shell::PrintAt(12, 10, "                 :", normal);
   shell::DrawBox(9, 9, 13, 38, shell::BoxStyle::kDouble);
   shell::DrawBox(15, 1, 19, 80, shell::BoxStyle::kDouble);
+}
+
+// The numbers stand from column 29 inside the box, whose right edge is
+// column 38. A number too wide for "##,###" keeps the picture's overflow
+// form, "%158,391", so each is printed in the whole width left to it:
+// blanks clear what a longer one left, and the edge is never overwritten.
+constexpr int kFigureColumn = 29;
+constexpr size_t kNumberCells = 38 - kFigureColumn;
+
+void PrintNumber(int row, int32_t n, std::string* text) {
+  shell::FormatCount("##,###", n, text);
+  text->resize(kNumberCells, ' ');
+  shell::PrintAt(row, kFigureColumn, *text, shell::ColorPair::kNormal);
+}
+
+// The figures of the recipe in hand: its numbers, and its title before and
+// after the filters.
+struct ProgressValues {
+  int32_t source = 0;
+  int32_t target = 0;
+  int32_t gathered = 0;
+  const mmdb::RecipeIndexRecord* record = nullptr;  // as read
+  const std::string* new_title = nullptr;
+  std::string text;
+  shell::PercentFigure percent;
+};
+
+ProgressValues& Progress() {
+  static ProgressValues values;
+  return values;
+}
+
+void DrawProgress() {
+  ProgressValues& p = Progress();
+  const auto normal = shell::ColorPair::kNormal;
+  PrintNumber(10, p.source - 1, &p.text);
+  PrintNumber(11, p.target - 1, &p.text);
+  shell::PrintAt(12, kFigureColumn,
+                 shell::FormatPercent(
+                     p.gathered == 0 ? 0 : (p.target - 1) * 100.0 / p.gathered,
+                     &p.percent),
+                 normal);
+  p.text.assign(mmdb::TitleView(*p.record));
+  p.text.resize(kTitleColumns, ' ');
+  shell::PrintAt(16, 10, p.text, normal);
+  shell::PrintAt(18, 10, *p.new_title, normal);
 }
 
 // Columns 61-120 of the line, filled with spaces when the line is short.
@@ -50,13 +98,15 @@ void NewTitle(std::string_view sorted_line, std::string* title) {
 // False when the copy is not complete.
 bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
                  platform::DosFile& new_index, int32_t gathered) {
-  const auto normal = shell::ColorPair::kNormal;
   const int32_t count = mmdb::RecordCount(old_index);
   mmdb::RecipeIndexRecord record;
   std::string line;
   std::string title;
-  std::string number;
-  shell::PercentFigure percent;
+  ProgressValues& progress = Progress();
+  shell::ScopedProgress progress_area(DrawProgress);
+  progress.gathered = gathered;
+  progress.record = &record;
+  progress.new_title = &title;
   std::vector<bool> copied(count > 0 ? count + 1 : 1, false);
   int32_t target = 2;
   for (; !sorted.AtEnd(); ++target) {
@@ -67,24 +117,15 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
       return false;
     }
     copied[source] = true;
-    shell::FormatCount("##,###", source - 1, &number);
-    shell::PrintAt(10, 29, number, normal);
-    shell::FormatCount("##,###", target - 1, &number);
-    shell::PrintAt(11, 29, number, normal);
-    shell::PrintAt(
-        12, 29,
-        shell::FormatPercent(
-            gathered == 0 ? 0 : (target - 1) * 100.0 / gathered, &percent),
-        normal);
     mmdb::ReadRecord(old_index, source, &record);
-    title.assign(mmdb::TitleView(record));
-    title.resize(kTitleColumns, ' ');
-    shell::PrintAt(16, 10, title, normal);
     NewTitle(line, &title);
+    // Drawn while the record still holds its present title; the record's
+    // new title field is exactly `title`.
+    progress.source = source;
+    progress.target = target;
+    shell::ProgressStep(sorted.AtEnd());
     mmdb::SetTitleText(record, title);
     mmdb::WriteRecord(new_index, target, record);
-    shell::PrintAt(18, 10, std::string_view(record.bytes + 1, kTitleColumns),
-                   normal);
   }
   if (target < std::max(count, 1) + 1) {
     platform::ReportFailure(platform::kErrReadPastEnd);
@@ -117,6 +158,9 @@ void RewriteInSortedOrder(const std::string& directory, int32_t gathered) {
   mmdb::BeginNewIndex(directory, "DL", chosen_name, old_index, new_index);
   DrawResortScreen(directory);
   const bool copied = CopyRecords(sorted, old_index, new_index, gathered);
+  // The last recipe's figures are on the terminal while the index is put
+  // in place.
+  platform::ShowScreenNow();
   sorted.Close();
   old_index.Close();
   new_index.Close();
