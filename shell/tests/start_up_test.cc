@@ -93,6 +93,11 @@ TEST(StartUpTest, ElapsedTimeLines) {
       {100, 3700, "RBRX has been active for  1 hour,  0 seconds"},
       {86390, 15, "RBRX has been active for 25 seconds"},
       {500.25, 500.5, "RBRX has been active for  0 seconds"},
+      // Kept in single precision, this start rounds up past the end.
+      {45296.789, 45296.789, "RBRX has been active for  0 seconds"},
+      {45296.789, 45296.7891, "RBRX has been active for  0 seconds"},
+      {86399.999, 0.5, "RBRX has been active for  0 seconds"},
+      {86399.5, 1.7, "RBRX has been active for  2 seconds"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
