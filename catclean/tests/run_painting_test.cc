@@ -47,9 +47,8 @@ TEST_F(RunPaintingTest, TheLastFiguresAreShownBeforeTheIndexIsReplaced) {
   bool shown = false;
   recorder.Watch([&](bool now) {
     if (!now || !scratch_.Exists("DB1/INDEX.NEW")) return;
-    shown = shown ||
-            (ProgramRun::Row(11).substr(44, 9) == "        2" &&
-             ProgramRun::Row(12).substr(47, 7) == "100.00%");
+    shown = shown || (ProgramRun::Row(11).substr(44, 9) == "        2" &&
+                      ProgramRun::Row(12).substr(47, 7) == "100.00%");
   });
   ASSERT_TRUE(Run());
   EXPECT_TRUE(shown);

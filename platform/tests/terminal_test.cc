@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -268,6 +269,204 @@ TEST_F(PtyTest, EndingSignalRestoresThenEnds) {
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
     EXPECT_TRUE(after.c_lflag & ECHO) << signal_number;
   }
+}
+
+// Writes straight to the terminal, past the mirror, so the parent can see
+// where in the mirror's output the child was.
+void Say(const char* text) {
+  if (write(STDOUT_FILENO, text, std::strlen(text)) < 0) _exit(5);
+}
+
+// Waits for the parent's go on `fd`.
+void AwaitGo(int fd) {
+  char go;
+  if (read(fd, &go, 1) != 1) _exit(6);
+}
+
+class PtySyncTest : public PtyTest {
+ protected:
+  void SetUp() override {
+    PtyTest::SetUp();
+    ASSERT_EQ(pipe(go_), 0);
+  }
+  void TearDown() override {
+    close(go_[0]);
+    close(go_[1]);
+    PtyTest::TearDown();
+  }
+  void Go() { ASSERT_EQ(write(go_[1], "g", 1), 1); }
+  // Types `keys` and waits until they wait in the terminal's input, which
+  // the child does not read before it has its go.
+  void TypeAndWait(const std::string& keys) {
+    Type(keys);
+    for (int i = 0; i < 5000; ++i) {
+      int queued = 0;
+      if (ioctl(slave_, FIONREAD, &queued) == 0 &&
+          queued >= static_cast<int>(keys.size())) {
+        return;
+      }
+      usleep(1000);
+    }
+    FAIL() << "the keys never arrived";
+  }
+  int go_[2] = {-1, -1};
+};
+
+TEST_F(PtyTest, AFrameIsPaintedWholeWhenItEnds) {
+  Run([] {
+    StartOrFail();
+    SetScreenChangeHook([] { TerminalPaint(false); });
+    DrawMarkedScreen();
+    TerminalPaint(true);
+    BeginFrame();
+    Locate(5, 10);
+    Print("A");
+    usleep(60000);  // the paint interval has passed: a change would paint
+    Locate(6, 10);
+    Print("B");
+    Say("MARK");
+    EndFrame();
+    Say("DONE");
+    SetScreenChangeHook(nullptr);
+    TerminalStop();
+  });
+  ASSERT_TRUE(ReadUntil("Z"));
+  ASSERT_TRUE(ReadUntil("MARK"));
+  const size_t mark = matched_;
+  ASSERT_TRUE(ReadUntil("DONE"));
+  const std::string before = output_.substr(0, mark);
+  const std::string frame = output_.substr(mark, matched_ - mark);
+  EXPECT_EQ(before.find("\x1b[5;10H"), std::string::npos);
+  EXPECT_EQ(before.find("\x1b[6;10H"), std::string::npos);
+  // Both rows in the one paint at the frame's end, before anything follows.
+  EXPECT_NE(frame.find("\x1b[5;10H\x1b[0;37;40mA"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[6;10HB"), std::string::npos);
+  ASSERT_TRUE(ReadUntil(kRestored));
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+}
+
+TEST_F(PtyTest, AFrameIsDueOnceThePaintIntervalHasPassed) {
+  Run([] {
+    StartOrFail();
+    DrawMarkedScreen();
+    TerminalPaint(true);
+    const bool at_once = TerminalFrameDue();
+    usleep(60000);
+    const bool later = TerminalFrameDue();
+    TerminalStop();
+    _exit(!at_once && later ? 0 : 7);
+  });
+  ASSERT_TRUE(ReadUntil(kRestored));
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+}
+
+TEST_F(PtySyncTest, KeysTypedWhileTheNoticeShowsAreDropped) {
+  const int go = go_[0];
+  Run([go] {
+    StartOrFail();
+    DrawMarkedScreen();
+    TerminalPaint(true);
+    AwaitGo(go);
+    // The terminal is small now, and a key waits.
+    std::string keys = TerminalPollKey();
+    Say("POLLED");
+    AwaitGo(go);
+    for (;;) {
+      const std::string key = TerminalPollKey();
+      if (key == "q") break;
+      keys += key;
+    }
+    TerminalStop();
+    Say(("KEYS:" + keys + "END").c_str());
+  });
+  ASSERT_TRUE(ReadUntil("Z"));
+  Resize(60, 20);
+  TypeAndWait("x");
+  Go();
+  ASSERT_TRUE(ReadUntil(kNotice));
+  ASSERT_TRUE(ReadUntil("POLLED"));
+  Resize(100, 30);
+  Go();
+  ASSERT_TRUE(ReadUntil("Z"));
+  Type("q");
+  ASSERT_TRUE(ReadUntil("END"));
+  EXPECT_NE(output_.find("KEYS:END"), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+}
+
+TEST_F(PtySyncTest, AnEndInASmallTerminalPrintsTheScreenPlainly) {
+  const int go = go_[0];
+  Run([go] {
+    StartOrFail();
+    DrawMarkedScreen();
+    Locate(5, 1);
+    Print("2 out of 3 recipes had their categories zapped.");
+    Locate(7, 3);
+    Print("RBRX has been active for  1 second");
+    TerminalPaint(true);
+    Say("READY");
+    char byte;
+    if (read(go, &byte, 1) != 1) _exit(6);
+    TerminalStop();
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Resize(80, 24);
+  Go();
+  ASSERT_TRUE(ReadUntil(kNotice));
+  ASSERT_TRUE(ReadUntil(kRestored));
+  // Every line that holds something, in order, without colours (the
+  // terminal's output processing may add a CR before each LF).
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+  std::string plain = output_.substr(matched_);
+  std::erase(plain, '\r');
+  EXPECT_EQ(plain,
+            "\n\x1b[0m\x1b[2J\x1b[1;1H╔\n"
+            "2 out of 3 recipes had their categories zapped.\n"
+            "  RBRX has been active for  1 second\n" +
+                std::string(79, ' ') + "Z\n");
+}
+
+TEST_F(PtySyncTest, KeysTypedAheadAreDiscarded) {
+  const int go = go_[0];
+  Run([go] {
+    StartOrFail();
+    Say("READY");
+    AwaitGo(go);
+    TerminalDiscardInput();
+    Say("DISCARDED");
+    std::string key;
+    while (key.empty()) key = TerminalPollKey();
+    TerminalStop();
+    Say(("KEY:" + key + "END").c_str());
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  TypeAndWait("abc");
+  Go();
+  ASSERT_TRUE(ReadUntil("DISCARDED"));
+  Type("q");
+  ASSERT_TRUE(ReadUntil("END"));
+  EXPECT_NE(output_.find("KEY:qEND"), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+}
+
+TEST_F(PtySyncTest, KeysNotTakenDoNotReachTheShell) {
+  const int go = go_[0];
+  Run([go] {
+    StartOrFail();
+    Say("READY");
+    AwaitGo(go);
+    TerminalStop();
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  TypeAndWait("echo LEAKED\n");
+  Go();
+  ASSERT_TRUE(ReadUntil(kRestored));
+  EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
+  // What the shell would read next.
+  ASSERT_EQ(fcntl(slave_, F_SETFL, O_NONBLOCK), 0);
+  char buffer[64];
+  const ssize_t n = read(slave_, buffer, sizeof buffer);
+  EXPECT_LT(n, 1) << std::string(buffer, n > 0 ? n : 0);
 }
 
 TEST(TerminalTest, NotATerminalIsRefusedWithAReason) {

@@ -62,8 +62,7 @@ TEST_F(ResortPaintingTest, EveryOfferedFrameBelongsToOneRecipe) {
       continue;
     }
     const std::string figures = Figures(offer);
-    EXPECT_NE(std::find(frames_.begin(), frames_.end(), figures),
-              frames_.end())
+    EXPECT_NE(std::find(frames_.begin(), frames_.end(), figures), frames_.end())
         << "a mixed frame: " << figures;
     if (seen.empty() || seen.back() != figures) seen.push_back(figures);
   }
