@@ -84,6 +84,11 @@ void TmuxSession::SendText(const std::string& text) {
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
 }
 
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux("resize-window -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows));
+}
+
 std::string TmuxSession::Capture() const { return Tmux("capture-pane -p"); }
 
 std::string TmuxSession::CaptureWithHistory() const {

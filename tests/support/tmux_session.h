@@ -23,6 +23,8 @@ class TmuxSession {
   // tmux key names ("Escape", "F5", "Enter") or literal text (with -l).
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
+  // Makes the terminal `columns` x `rows`, as a user dragging its window.
+  void Resize(int columns, int rows);
   // The screen, one line per row, trailing blanks removed.
   std::string Capture() const;
   // The screen with the lines scrolled off its top before it (after the
