@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/furniture.h"
 #include "sorter/resort_database.h"
 #include "sorter/tests/ordl_test_support.h"
 #include "tests/support/paint_recorder.h"
@@ -93,6 +94,28 @@ TEST_F(ResortPaintingTest, TheLastFrameIsShownBeforeTheIndexIsReplaced) {
   RewriteInSortedOrder(".\\DB\\", 3);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(dir_.Exists("DB/INDEX.NEW"));
+}
+
+// Once the run has shown its header, every screen offered has it: the
+// clear after each sort comes with the header lines drawn on it.
+TEST(OrdlRunPaintingTest, NoScreenIsOfferedClearedWithoutItsHeader) {
+  ScratchDirectory dir;
+  ordl_testing::WriteDatabase(dir, "DB1", {{"Soup"}, {"apple pie"}});
+  ordl_testing::WriteDatabase(dir, "DB2", {{"Bread"}});
+  ordl_testing::WriteParameters(dir, "NYNNNN", "", ".\\",
+                                {".\\DB1\\", ".\\DB2\\"});
+  PaintRecorder recorder;
+  ordl_testing::RunOrdl();
+  const std::string header = shell::HeaderLine();
+  bool headed = false;
+  int blank = 0;
+  for (const PaintRecorder::Offer& offer : recorder.offers()) {
+    if (offer.rows[1] == header) headed = true;
+    if (headed && offer.rows[1] == std::string(80, ' ')) ++blank;
+  }
+  EXPECT_TRUE(headed);
+  EXPECT_EQ(blank, 0);
+  EXPECT_EQ(dir.Read("DB2/INDEXOLD.DL0").size(), 2u * tools::kRecordSize);
 }
 
 // Recipe numbers above 99,999 print as "%100,001"; a shorter number after
