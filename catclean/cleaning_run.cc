@@ -63,30 +63,6 @@ struct RunBuffers {
   std::string line;
 };
 
-// The figures of the recipe in hand, and what is kept to draw them.
-struct ProgressValues {
-  int32_t record = 0;
-  int32_t record_count = 0;
-  std::string counter;
-  shell::PercentFigure percent;
-};
-
-ProgressValues& Progress() {
-  static ProgressValues values;
-  return values;
-}
-
-void DrawProgress() {
-  ProgressValues& p = Progress();
-  shell::FormatCount("#,###,###", Counts().processed_count, &p.counter);
-  shell::PrintAt(11, 45, p.counter, ColorPair::kNormal);
-  shell::PrintAt(
-      12, 48,
-      shell::FormatPercent(static_cast<double>(p.record) / p.record_count * 100,
-                           &p.percent),
-      ColorPair::kNormal);
-}
-
 void CleanDatabase(const std::string& directory, int number,
                    platform::DosFile& report, RunBuffers& buffers) {
   RbrxCounts& counts = Counts();
@@ -107,13 +83,12 @@ void CleanDatabase(const std::string& directory, int number,
   mmdb::LoadCategoryTable(directory, category_file);
   PrepareCategoryRules();
 
-  shell::ScopedProgress progress(DrawProgress);
-  Progress().record_count = record_count;
+  shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(old_index, n, &buffers.record);
     ++counts.processed_count;
-    Progress().record = n;
-    shell::ProgressStep(n == record_count);
+    progress.Step(counts.processed_count,
+                  static_cast<double>(n) / record_count * 100);
     const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
@@ -131,7 +106,7 @@ void CleanDatabase(const std::string& directory, int number,
   }
 
   // The last figures are on the terminal while the index is put in place.
-  shell::ShowProgress();
+  progress.Finish();
   old_index.Close();
   category_file.Close();
   new_index.Close();

@@ -47,8 +47,7 @@ void ListDatabase(const std::string& directory, int number,
   index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(index);
-  std::string counter;
-  shell::PercentFigure percent;
+  shell::CountAndShare progress(10, 45, 11, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(index, n, &record);
     if (mmdb::IsFlaggedForDeletion(record)) continue;
@@ -59,16 +58,12 @@ void ListDatabase(const std::string& directory, int number,
       ++counts.no_category_count;
     }
     ++counts.processed_count;
-    shell::FormatCount("#,###,###", counts.processed_count, &counter);
-    shell::PrintAt(10, 45, counter, ColorPair::kNormal);
     // One record behind the cleaning run's figure, as the list has always
     // shown it: the last recipe shows less than 100%.
-    shell::PrintAt(
-        11, 48,
-        shell::FormatPercent(static_cast<double>(n - 1) / record_count * 100,
-                             &percent),
-        ColorPair::kNormal);
+    progress.Step(counts.processed_count,
+                  static_cast<double>(n - 1) / record_count * 100);
   }
+  progress.Finish();
   index.Close();
 }
 

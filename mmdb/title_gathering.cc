@@ -42,24 +42,18 @@ void GatherDatabase(const std::string& directory, int number,
   RecipeIndexRecord record;
   std::string key;
   std::string line;
-  std::string counter;
-  shell::PercentFigure percent;
-  const auto normal = shell::ColorPair::kNormal;
+  shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= count; ++n) {
     ReadRecord(index, n, &record);
     if (IsFlaggedForDeletion(record) && !include_flagged) continue;
     ++*gathered;
-    shell::FormatCount("#,###,###", *gathered, &counter);
-    shell::PrintAt(11, 45, counter, normal);
-    shell::PrintAt(
-        12, 48,
-        shell::FormatPercent(static_cast<double>(n) / count * 100, &percent),
-        normal);
+    progress.Step(*gathered, static_cast<double>(n) / count * 100);
     const std::string_view title = TitleView(record);
     key_of(title, &key);
     BuildWorkFileLine(key, title, RecipeNumber(n), directory, &line);
     work.WriteLine(line);
   }
+  progress.Finish();
   work.Close();
   index.Close();
 }

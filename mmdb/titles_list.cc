@@ -27,22 +27,17 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
 
   std::string line;
   std::string entry;
-  std::string counter;
-  shell::PercentFigure percent;
+  shell::CountAndShare progress(11, 43, 12, 46);
   while (!sorted.AtEnd()) {
     ++written;
-    shell::FormatCount("#,###,###", written, &counter);
-    shell::PrintAt(11, 43, counter, normal);
     // A sorted file with lines the count did not see has no total to take
     // a share of.
-    shell::PrintAt(12, 46,
-                   shell::FormatPercent(
-                       total == 0 ? 0 : written * 100.0 / total, &percent),
-                   normal);
+    progress.Step(written, total == 0 ? 0 : written * 100.0 / total);
     sorted.ReadLine(&line);
     BuildEntryLine(line, &entry);
     list.WriteLine(entry);
   }
+  progress.Finish();
   list.Close();
   sorted.Close();
 }

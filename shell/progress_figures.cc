@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/screen.h"
+#include "shell/furniture.h"
 #include "shell/picture.h"
 
 namespace shell {
@@ -63,6 +64,50 @@ void ShowProgress() {
   }
   platform::ShowScreenNow();
 }
+
+namespace {
+
+struct CountAndShareValues {
+  int count_row = 0, count_column = 0, share_row = 0, share_column = 0;
+  int64_t count = 0;
+  double share = 0;
+  std::string text;
+  PercentFigure percent;
+};
+
+CountAndShareValues& CountAndShareNow() {
+  static CountAndShareValues values;
+  return values;
+}
+
+void DrawCountAndShare() {
+  CountAndShareValues& v = CountAndShareNow();
+  FormatCount("#,###,###", v.count, &v.text);
+  PrintAt(v.count_row, v.count_column, v.text, ColorPair::kNormal);
+  PrintAt(v.share_row, v.share_column, FormatPercent(v.share, &v.percent),
+          ColorPair::kNormal);
+}
+
+}  // namespace
+
+CountAndShare::CountAndShare(int count_row, int count_column, int share_row,
+                             int share_column)
+    : progress_(DrawCountAndShare) {
+  CountAndShareValues& v = CountAndShareNow();
+  v.count_row = count_row;
+  v.count_column = count_column;
+  v.share_row = share_row;
+  v.share_column = share_column;
+}
+
+void CountAndShare::Step(int64_t count, double share) {
+  CountAndShareValues& v = CountAndShareNow();
+  v.count = count;
+  v.share = share;
+  ProgressStep();
+}
+
+void CountAndShare::Finish() { ShowProgress(); }
 
 void FormatCount(std::string_view picture, int64_t n, std::string* text) {
   const bool commas = picture.find(',') != std::string_view::npos;

@@ -49,6 +49,22 @@ void ProgressStep(bool last = false);
 // shown now: before a wait, a long step, and after the last step.
 void ShowProgress();
 
+// The figures of most progress boxes: a count through "#,###,###" and a
+// share in percent through "###.##%", each at its own place.
+class CountAndShare {
+ public:
+  CountAndShare(int count_row, int count_column, int share_row,
+                int share_column);
+  // One record more: the count so far and the share done.
+  void Step(int64_t count, double share);
+  // After the loop: the last figures drawn and shown, even when the last
+  // records took no step.
+  void Finish();
+
+ private:
+  ScopedProgress progress_;
+};
+
 }  // namespace shell
 
 #endif  // SHELL_PROGRESS_FIGURES_H_

@@ -72,22 +72,16 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   mmdb::RecipeIndexRecord record;
   std::string filtered;
   std::string line;
-  std::string counter;
-  shell::PercentFigure percent;
-  const auto normal = shell::ColorPair::kNormal;
+  shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t r = 2; r <= count; ++r) {
     mmdb::ReadRecord(index, r, &record);
     FilterTitle(mmdb::TitleView(record), options, &filtered);
     ++gathered;
-    shell::FormatCount("#,###,###", gathered, &counter);
-    shell::PrintAt(11, 45, counter, normal);
-    shell::PrintAt(
-        12, 48,
-        shell::FormatPercent(static_cast<double>(r) / count * 100, &percent),
-        normal);
+    progress.Step(gathered, static_cast<double>(r) / count * 100);
     ResortWorkFileLine(filtered, r, &line);
     work.WriteLine(line);
   }
+  progress.Finish();
   work.Close();
   index.Close();
   mmdb::RunOutsideSort(gathered);
