@@ -40,14 +40,10 @@ void DrawResortScreen(const std::string& directory) {
 // column 38. A number too wide for "##,###" keeps the picture's overflow
 // form, "%158,391", so each is printed in the whole width left to it:
 // blanks clear what a longer one left, and the edge is never overwritten.
+// From 1,000,000 on the overflow form takes the blank before column 29 as
+// well, so that no digit is lost.
 constexpr int kFigureColumn = 29;
-constexpr size_t kNumberCells = 38 - kFigureColumn;
-
-void PrintNumber(int row, int32_t n, std::string* text) {
-  shell::FormatCount("##,###", n, text);
-  text->resize(kNumberCells, ' ');
-  shell::PrintAt(row, kFigureColumn, *text, shell::ColorPair::kNormal);
-}
+constexpr int kBoxRightColumn = 38;
 
 // The figures of the recipe in hand: its numbers, and its title before and
 // after the filters.
@@ -69,8 +65,8 @@ ProgressValues& Progress() {
 void DrawProgress() {
   ProgressValues& p = Progress();
   const auto normal = shell::ColorPair::kNormal;
-  PrintNumber(10, p.source - 1, &p.text);
-  PrintNumber(11, p.target - 1, &p.text);
+  PrintResortNumber(10, p.source - 1);
+  PrintResortNumber(11, p.target - 1);
   shell::PrintAt(12, kFigureColumn,
                  shell::FormatPercent(
                      p.gathered == 0 ? 0 : (p.target - 1) * 100.0 / p.gathered,
@@ -135,6 +131,15 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
 }
 
 }  // namespace
+
+void PrintResortNumber(int row, int32_t number) {
+  static std::string text;
+  shell::FormatCount("##,###", number, &text);
+  const size_t cells = kBoxRightColumn - kFigureColumn;
+  if (text.size() <= cells) text.insert(text.begin(), ' ');
+  text.resize(cells + 1, ' ');
+  shell::PrintAt(row, kFigureColumn - 1, text, shell::ColorPair::kNormal);
+}
 
 int32_t SourceRecordNumber(std::string_view sorted_line) {
   if (sorted_line.size() < kNumberColumn) return 0;

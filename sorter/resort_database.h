@@ -18,6 +18,10 @@ namespace sorter {
 // none.
 int32_t SourceRecordNumber(std::string_view sorted_line);
 
+// Prints a recipe number of the re-sort box on `row` (10 old, 11 new)
+// through "##,###", in every cell the box has for it.
+void PrintResortNumber(int row, int32_t number);
+
 // Steps after the sort: the backup series rotated and slot 0 reserved,
 // the records of INDEX.MME copied into INDEX.NEW in the order of
 // TMP001.SRT with the titles it holds, the new index put in place.

@@ -139,9 +139,36 @@ TEST(ResortOverflowTest, WideNumbersAreClearedAndStayInsideTheBox) {
   dir.Write("TMP001.SRT", sorted);
 
   RewriteInSortedOrder(".\\DB\\", kRecipes);
-  EXPECT_EQ(platform::RowText(10).substr(28, 10), "     1   \xBA");
-  EXPECT_EQ(platform::RowText(11).substr(28, 10), "%100,001 \xBA");
-  EXPECT_EQ(platform::RowText(12).substr(28, 10), "100.00%  \xBA");
+  EXPECT_EQ(platform::RowText(10).substr(26, 12),
+            ": "
+            "     1   \xBA");
+  EXPECT_EQ(platform::RowText(11).substr(26, 12),
+            ": "
+            "%100,001 \xBA");
+  EXPECT_EQ(platform::RowText(12).substr(26, 12),
+            ": "
+            "100.00%  \xBA");
+}
+
+// Numbers of every width after one another, in a drawn box: each leaves
+// nothing of the one before, and the edge in column 38 stays.
+TEST(ResortOverflowTest, EveryWidthStaysInsideTheBox) {
+  ordl_testing::StartStep();
+  platform::ClearScreen();
+  shell::PrintAt(10, 10, "Old recipe number:", shell::ColorPair::kNormal);
+  shell::DrawBox(9, 9, 13, 38, shell::BoxStyle::kDouble);
+  const struct {
+    int32_t number;
+    const char* cells;  // columns 27 to 38
+  } cases[] = {
+      {1234567, ":%1,234,567\xBA"}, {158391, ": %158,391 \xBA"},
+      {73960, ": 73,960   \xBA"},   {5, ":      5   \xBA"},
+      {9999999, ":%9,999,999\xBA"}, {0, ":      0   \xBA"},
+  };
+  for (const auto& c : cases) {
+    PrintResortNumber(10, c.number);
+    EXPECT_EQ(platform::RowText(10).substr(26, 12), c.cells) << c.number;
+  }
 }
 
 }  // namespace
