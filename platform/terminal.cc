@@ -202,7 +202,7 @@ void DiscardInput(MirrorState& state) {
 
 // A terminal too small for the screen shows only the notice; the screen's
 // text would be lost with it when the program ends there, so its lines
-// are printed plainly below the notice, in whatever width the terminal
+// are printed plainly in the notice's place, in whatever size the terminal
 // has, for the user to read after the program.
 std::string PlainLines(const Screen& screen) {
   std::string text = "\x1b[0m\x1b[2J\x1b[1;1H";
