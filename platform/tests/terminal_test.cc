@@ -416,8 +416,11 @@ TEST_F(PtySyncTest, AnEndInASmallTerminalPrintsTheScreenPlainly) {
   ASSERT_TRUE(ReadUntil(kRestored));
   // Every line that holds something, in order, without colours (the
   // terminal's output processing may add a CR before each LF).
+  const size_t restored = matched_;
+  ASSERT_TRUE(ReadUntil(std::string(79, ' ') + "Z"));
+  ASSERT_TRUE(ReadUntil("\n"));
   EXPECT_EQ(WEXITSTATUS(WaitForChild()), 0);
-  std::string plain = output_.substr(matched_);
+  std::string plain = output_.substr(restored, matched_ - restored);
   std::erase(plain, '\r');
   EXPECT_EQ(plain,
             "\n\x1b[0m\x1b[2J\x1b[1;1H╔\n"
