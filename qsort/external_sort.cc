@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "qsort/file_io.h"
+#include "qsort/output_target.h"
 #include "qsort/run_buffer.h"
 #include "qsort/run_merge.h"
 #include "qsort/temp_file.h"
@@ -28,19 +30,34 @@ constexpr size_t kMaxFanIn = 128;
 constexpr size_t kMaxRunsBesideMemory = 8;
 constexpr size_t kReaderBesideMemory = size_t{128} << 10;
 
-class InputFile {
+// An open file, or one of the standard streams, which stays open.
+class OpenFile {
  public:
-  explicit InputFile(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~InputFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  OpenFile(const std::string& path, int flags, int standard_fd)
+      : fd_(path == kStandardStream ? standard_fd
+                                    : open(path.c_str(), flags | O_CLOEXEC)),
+        owned_(path != kStandardStream) {}
+  ~OpenFile() { Close(); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
   int fd() const { return fd_; }
+  // False with errno set when closing reports a failure.
+  bool Close() {
+    if (!owned_ || fd_ < 0) return true;
+    const int fd = std::exchange(fd_, -1);
+    return close(fd) == 0;
+  }
 
  private:
   int fd_;
+  bool owned_;
+};
+
+// Where the sorted lines are written: the output's temporary file, or the
+// output itself when it is written in place.
+struct Sink {
+  int fd;
+  std::string written;  // what a failed write names
 };
 
 std::string SizeText(size_t bytes) {
@@ -55,9 +72,10 @@ std::string CannotCreateTemp(const std::string& output,
   return Failure(output + ": cannot create a temporary file in " + dir, errno);
 }
 
-std::string CannotWrite(const std::string& output, const TempFile& file,
+std::string CannotWrite(const std::string& output, const std::string& file,
                         int err) {
-  return Failure(output + ": cannot write " + file.path(), err);
+  if (file.empty()) return Failure(output + ": cannot write", err);
+  return Failure(output + ": cannot write " + file, err);
 }
 
 // Writes the buffer's sorted run to a new file in dir, ready for reading.
@@ -72,11 +90,11 @@ bool WriteRun(const RunBuffer& buffer, const std::string& output,
   BufferedWriter writer(run.fd(), kWriteBuffer);
   buffer.WriteTo(&writer);
   if (!writer.Flush()) {
-    *error = CannotWrite(output, run, writer.error());
+    *error = CannotWrite(output, run.path(), writer.error());
     return false;
   }
   if (!run.ReopenForReading()) {
-    *error = CannotWrite(output, run, errno);
+    *error = CannotWrite(output, run.path(), errno);
     return false;
   }
   runs->push_back(std::move(run));
@@ -84,16 +102,16 @@ bool WriteRun(const RunBuffer& buffer, const std::string& output,
 }
 
 bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
-           size_t reader_bytes, const std::string& output,
-           const TempFile& target, std::string* error) {
-  BufferedWriter writer(target.fd(), kWriteBuffer);
+           size_t reader_bytes, const std::string& output, const Sink& sink,
+           std::string* error) {
+  BufferedWriter writer(sink.fd, kWriteBuffer);
   if (!MergeRuns(runs, in_memory, reader_bytes, &writer, error)) {
     if (writer.error() != 0)
-      *error = CannotWrite(output, target, writer.error());
+      *error = CannotWrite(output, sink.written, writer.error());
     return false;
   }
   if (!writer.Flush()) {
-    *error = CannotWrite(output, target, writer.error());
+    *error = CannotWrite(output, sink.written, writer.error());
     return false;
   }
   return true;
@@ -103,7 +121,7 @@ bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
 // merge, then merges those into target.
 bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
               const std::string& output, const std::string& dir,
-              const TempFile& target, std::string* error) {
+              const Sink& sink, std::string* error) {
   const size_t fan_in =
       std::clamp(buffer_bytes / kMinMergeShare, size_t{2}, kMaxFanIn);
   while (runs.size() > fan_in) {
@@ -121,20 +139,19 @@ bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
         *error = CannotCreateTemp(output, dir);
         return false;
       }
-      if (!Merge(group, nullptr, buffer_bytes / group.size(), output, next,
-                 error)) {
+      if (!Merge(group, nullptr, buffer_bytes / group.size(), output,
+                 {next.fd(), next.path()}, error)) {
         return false;
       }
       if (!next.ReopenForReading()) {
-        *error = CannotWrite(output, next, errno);
+        *error = CannotWrite(output, next.path(), errno);
         return false;
       }
       merged.push_back(std::move(next));
     }
     runs = std::move(merged);
   }
-  return Merge(runs, nullptr, buffer_bytes / runs.size(), output, target,
-               error);
+  return Merge(runs, nullptr, buffer_bytes / runs.size(), output, sink, error);
 }
 
 // Size of a regular file, -1 for anything else.
@@ -166,16 +183,31 @@ size_t RunByteLimit(int64_t input_size, const RunBuffer& buffer,
 
 bool SortInto(const std::string& input, const std::string& output,
               size_t buffer_bytes, std::string* error) {
-  InputFile in(input);
+  OpenFile in(input, O_RDONLY, STDIN_FILENO);
   if (in.fd() < 0) {
     *error = Failure(input + ": cannot open", errno);
     return false;
   }
-  const std::string dir = DirectoryOf(output);
+  OutputTarget place;
+  if (!FindOutputTarget(output, &place, error)) return false;
+  const std::string& dir = place.work_dir;
   TempFile target;
-  if (!target.Create(dir)) {
-    *error = CannotCreateTemp(output, dir);
-    return false;
+  std::unique_ptr<OpenFile> in_place;
+  Sink sink;
+  if (place.in_place) {
+    in_place = std::make_unique<OpenFile>(place.path, O_WRONLY, STDOUT_FILENO);
+    if (in_place->fd() < 0) {
+      *error = Failure(output + ": cannot open for writing", errno);
+      return false;
+    }
+    sink = {in_place->fd(), ""};
+  } else {
+    if (!target.Create(dir)) {
+      *error = CannotCreateTemp(output, dir);
+      return false;
+    }
+    TakeAttributes(target.fd(), place);
+    sink = {target.fd(), target.path()};
   }
   std::vector<TempFile> runs;
   {
@@ -200,10 +232,10 @@ bool SortInto(const std::string& input, const std::string& output,
       buffer.Sort();
       if (result == FillResult::kEnd && runs.empty()) {
         // Everything fitted: no runs, straight to the output.
-        BufferedWriter writer(target.fd(), kWriteBuffer);
+        BufferedWriter writer(sink.fd, kWriteBuffer);
         buffer.WriteTo(&writer);
         if (!writer.Flush()) {
-          *error = CannotWrite(output, target, writer.error());
+          *error = CannotWrite(output, sink.written, writer.error());
           return false;
         }
         break;
@@ -211,7 +243,7 @@ bool SortInto(const std::string& input, const std::string& output,
       if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
         // Saves writing and reading back the last run.
         const SortedLines last = buffer.sorted();
-        if (!Merge(runs, &last, kReaderBesideMemory, output, target, error)) {
+        if (!Merge(runs, &last, kReaderBesideMemory, output, sink, error)) {
           return false;
         }
         runs.clear();
@@ -222,14 +254,21 @@ bool SortInto(const std::string& input, const std::string& output,
     }
   }  // the sort buffer is given back before the merge takes its share
   if (!runs.empty() &&
-      !MergeAll(std::move(runs), buffer_bytes, output, dir, target, error)) {
+      !MergeAll(std::move(runs), buffer_bytes, output, dir, sink, error)) {
     return false;
+  }
+  if (in_place) {
+    if (!in_place->Close()) {
+      *error = CannotWrite(output, "", errno);
+      return false;
+    }
+    return true;
   }
   if (!target.Close()) {
-    *error = CannotWrite(output, target, errno);
+    *error = CannotWrite(output, target.path(), errno);
     return false;
   }
-  if (!target.RenameTo(output)) {
+  if (!target.RenameTo(place.path)) {
     *error =
         Failure(output + ": cannot rename " + target.path() + " to it", errno);
     return false;
@@ -247,16 +286,18 @@ bool SortFile(const std::string& input, const std::string& output,
 }
 
 void RemoveStaleOutput(const std::string& input, const std::string& output) {
+  std::string file;
+  if (output == kStandardStream || !FollowLinks(output, &file)) return;
   struct stat out_stat;
-  if (lstat(output.c_str(), &out_stat) != 0 || !S_ISREG(out_stat.st_mode)) {
+  if (lstat(file.c_str(), &out_stat) != 0 || !S_ISREG(out_stat.st_mode)) {
     return;
   }
   struct stat in_stat;
-  if (stat(input.c_str(), &in_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
-      in_stat.st_ino == out_stat.st_ino) {
+  if (input != kStandardStream && stat(input.c_str(), &in_stat) == 0 &&
+      in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino) {
     return;
   }
-  unlink(output.c_str());
+  unlink(file.c_str());
 }
 
 }  // namespace qs
