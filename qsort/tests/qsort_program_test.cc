@@ -387,7 +387,22 @@ TEST_F(QsortProgramTest, WritesIntoAFifoInPlace) {
   const Outcome outcome =
       Run({{"TMP001.TXT", "TMP001.SRT"}, {{"TMPDIR", streams_.path()}}},
           nullptr, [&](pid_t) {
-            received = qs_test::ReadFile(dir_.File("TMP001.SRT"));
+            // Not blocked waiting for a writer, so a program that never
+            // opens the FIFO fails the test instead of hanging it.
+            const int fifo =
+                open(dir_.File("TMP001.SRT").c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(fifo, 0);
+            char piece[65536];
+            for (int waits = 0; waits < 2000;) {
+              const ssize_t n = read(fifo, piece, sizeof piece);
+              if (n > 0) received.append(piece, static_cast<size_t>(n));
+              if (n == 0 && !received.empty()) break;  // the writer is done
+              if (n <= 0) {
+                usleep(5000);
+                ++waits;
+              }
+            }
+            close(fifo);
           });
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   EXPECT_EQ(received, qs_test::ReferenceSort(text));
