@@ -29,6 +29,9 @@ constexpr size_t kMaxFanIn = 128;
 // runs were written that their readers' buffers cost little beside it.
 constexpr size_t kMaxRunsBesideMemory = 8;
 constexpr size_t kReaderBesideMemory = size_t{128} << 10;
+// Each thread of a merge in parts has a reader per run and a writer.
+constexpr size_t kReaderInParts = size_t{64} << 10;
+constexpr size_t kWriterInParts = size_t{128} << 10;
 
 // An open file, or one of the standard streams, which stays open.
 class OpenFile {
@@ -80,17 +83,17 @@ std::string CannotWrite(const std::string& output, const std::string& file,
 
 // Writes the buffer's sorted run to a new file in dir, ready for reading.
 bool WriteRun(const RunBuffer& buffer, const std::string& output,
-              const std::string& dir, std::vector<TempFile>* runs,
-              std::string* error) {
+              const std::string& dir, unsigned threads,
+              std::vector<TempFile>* runs, std::string* error) {
   TempFile run;
   if (!run.Create(dir)) {
     *error = CannotCreateTemp(output, dir);
     return false;
   }
-  BufferedWriter writer(run.fd(), kWriteBuffer);
-  buffer.WriteTo(&writer);
-  if (!writer.Flush()) {
-    *error = CannotWrite(output, run.path(), writer.error());
+  const int write_error =
+      buffer.WriteInParts(run.fd(), kWriterInParts, threads);
+  if (write_error != 0) {
+    *error = CannotWrite(output, run.path(), write_error);
     return false;
   }
   if (!run.ReopenForReading()) {
@@ -217,6 +220,13 @@ bool SortInto(const std::string& input, const std::string& output,
       return false;
     }
     const int64_t input_size = RegularFileSize(in.fd());
+    const unsigned threads = SortThreads();
+    // A file that fills the buffer will touch all of it; a smaller one
+    // touches its own size and some more for its index.
+    if (input_size > 0) {
+      const auto size = static_cast<uint64_t>(input_size);
+      buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
+    }
     for (;;) {
       const FillResult result =
           buffer.Fill(in.fd(), RunByteLimit(input_size, buffer, buffer_bytes));
@@ -229,27 +239,47 @@ bool SortInto(const std::string& input, const std::string& output,
                  SizeText(buffer_bytes) + " (set QSORT_BUFFER_MB higher)";
         return false;
       }
-      buffer.Sort();
+      buffer.Sort(threads);
       if (result == FillResult::kEnd && runs.empty()) {
         // Everything fitted: no runs, straight to the output.
-        BufferedWriter writer(sink.fd, kWriteBuffer);
-        buffer.WriteTo(&writer);
-        if (!writer.Flush()) {
-          *error = CannotWrite(output, sink.written, writer.error());
-          return false;
+        if (place.in_place) {
+          BufferedWriter writer(sink.fd, kWriteBuffer);
+          buffer.WriteTo(&writer);
+          if (!writer.Flush()) {
+            *error = CannotWrite(output, sink.written, writer.error());
+            return false;
+          }
+        } else {
+          const int write_error =
+              buffer.WriteInParts(sink.fd, kWriterInParts, threads);
+          if (write_error != 0) {
+            *error = CannotWrite(output, sink.written, write_error);
+            return false;
+          }
         }
         break;
       }
       if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
         // Saves writing and reading back the last run.
         const SortedLines last = buffer.sorted();
-        if (!Merge(runs, &last, kReaderBesideMemory, output, sink, error)) {
-          return false;
+        if (place.in_place || threads < 2) {
+          if (!Merge(runs, &last, kReaderBesideMemory, output, sink, error)) {
+            return false;
+          }
+        } else {
+          int write_error = 0;
+          if (!MergeRunsInParts(runs, last, kReaderInParts, kWriterInParts,
+                                sink.fd, threads, &write_error, error)) {
+            if (write_error != 0) {
+              *error = CannotWrite(output, sink.written, write_error);
+            }
+            return false;
+          }
         }
         runs.clear();
         break;
       }
-      if (!WriteRun(buffer, output, dir, &runs, error)) return false;
+      if (!WriteRun(buffer, output, dir, threads, &runs, error)) return false;
       if (result == FillResult::kEnd) break;
     }
   }  // the sort buffer is given back before the merge takes its share

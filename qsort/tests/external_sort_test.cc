@@ -194,7 +194,7 @@ const FailureCase kFailureCases[] = {
     {"input_is_a_folder", "A_DIR", "OUT.SRT", "A_DIR: read failed"},
     {"output_folder_missing", "IN.TXT", "NO_DIR/OUT.SRT",
      "NO_DIR/OUT.SRT: cannot create a temporary file in"},
-    {"output_is_a_folder", "IN.TXT", "A_DIR", "A_DIR: cannot rename"},
+    {"output_is_a_folder", "IN.TXT", "A_DIR", "A_DIR: is a folder"},
     {"line_longer_than_buffer", "IN.TXT", "OUT.SRT",
      "IN.TXT: a line is longer than the sort buffer of 256 bytes", 256},
 };

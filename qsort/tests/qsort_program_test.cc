@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -50,9 +53,9 @@ class QsortProgramTest : public testing::Test {
   Outcome Run(const Launch& launch,
               const std::function<void()>& prepare = nullptr,
               const std::function<void(pid_t)>& while_running = nullptr) {
-    const std::string out_path =
-        launch.stdout_path.empty() ? streams_.File("stdout")
-                                   : launch.stdout_path;
+    const std::string out_path = launch.stdout_path.empty()
+                                     ? streams_.File("stdout")
+                                     : launch.stdout_path;
     const std::string err_path = streams_.File("stderr");
     int go[2];
     if (pipe(go) != 0) return Outcome();
@@ -414,11 +417,21 @@ TEST_F(QsortProgramTest, WritesIntoAFifoInPlace) {
 
 TEST_F(QsortProgramTest, FullDeviceFailsAndStaysADevice) {
   qs_test::WriteFile(dir_.File("TMP001.TXT"), qs_test::MakeWorkFile(100, 15));
-  const Outcome outcome = Run({{"TMP001.TXT", "/dev/full"}});
-  ExpectCleanFailure(outcome, "/dev/full: cannot write: No space left",
-                     {"TMP001.TXT"});
+  // Root could replace the system's /dev/full if the program were wrong:
+  // root gets a node of its own, the same device, in the scratch folder.
+  std::string device = "/dev/full";
+  std::set<std::string> kept = {"TMP001.TXT"};
+  if (geteuid() == 0) {
+    device = dir_.File("FULL");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+      GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+    }
+    kept.insert("FULL");
+  }
+  const Outcome outcome = Run({{"TMP001.TXT", device}});
+  ExpectCleanFailure(outcome, device + ": cannot write: No space left", kept);
   struct stat st;
-  ASSERT_EQ(lstat("/dev/full", &st), 0);
+  ASSERT_EQ(lstat(device.c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
