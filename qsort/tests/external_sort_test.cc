@@ -68,6 +68,23 @@ const BufferCase kBufferCases[] = {
     {"buffer_of_one_line",
      {"", 40, "AB", 90, 100, FileShape::kCrLf, false},
      128},
+    // Runs large enough to be sorted, written and merged by several
+    // threads: the merge cuts the keys at lines of the run in memory.
+    {"threads_fits_in_memory",
+     {"", 150000, "ABCDEFGH ", 0, 40, FileShape::kCrLf, true},
+     size_t{16} << 20},
+    {"threads_random_keys_runs",
+     {"", 300000, "ABCDEFGH ", 0, 40, FileShape::kMixed, false},
+     size_t{4} << 20},
+    {"threads_equal_key_runs",
+     {"", 200000, "AB", 0, 0, FileShape::kCrLf, true, 6},
+     size_t{8} << 20},
+    {"threads_long_shared_prefixes",
+     {"", 300000, "AB", 0, 12, FileShape::kLf, true, 0, std::string(50, 'P')},
+     size_t{8} << 20},
+    {"threads_small_buffer_many_runs",
+     {"", 200000, "AB", 0, 12, FileShape::kCrLf, true, 0, std::string(50, 'P')},
+     size_t{256} << 10},
 };
 
 class ExternalSortBufferTest : public ExternalSortTest,
