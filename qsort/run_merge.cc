@@ -243,8 +243,14 @@ uint64_t LineFrom(int fd, uint64_t position, uint64_t end, std::string* key,
     *err = errno;
     return end;
   }
-  key->assign(reinterpret_cast<const char*>(piece),
-              KeyLength(piece, static_cast<size_t>(n)));
+  // The key ends with the line, which may end within the bytes read.
+  const void* lf = std::memchr(piece, '\n', static_cast<size_t>(n));
+  const size_t length =
+      lf != nullptr
+          ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - piece) +
+                1
+          : static_cast<size_t>(n);
+  key->assign(reinterpret_cast<const char*>(piece), KeyLength(piece, length));
   return start;
 }
 
