@@ -56,11 +56,13 @@ class OpenFile {
   bool owned_;
 };
 
-// Where the sorted lines are written: the output's temporary file, or the
-// output itself when it is written in place.
+// Where the sorted lines are written: the output's temporary file, which
+// threads may fill in parts, or the output itself when it is written in
+// place, in order.
 struct Sink {
   int fd;
   std::string written;  // what a failed write names
+  bool in_place;
 };
 
 std::string SizeText(size_t bytes) {
@@ -120,6 +122,45 @@ bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
   return true;
 }
 
+// Writes the sorted lines of the buffer, the whole input, to the output.
+bool WriteAll(const RunBuffer& buffer, unsigned threads,
+              const std::string& output, const Sink& sink, std::string* error) {
+  if (sink.in_place) {
+    BufferedWriter writer(sink.fd, kWriteBuffer);
+    buffer.WriteTo(&writer);
+    if (!writer.Flush()) {
+      *error = CannotWrite(output, sink.written, writer.error());
+      return false;
+    }
+    return true;
+  }
+  const int write_error = buffer.WriteInParts(sink.fd, kWriterInParts, threads);
+  if (write_error != 0) {
+    *error = CannotWrite(output, sink.written, write_error);
+    return false;
+  }
+  return true;
+}
+
+// Merges the runs written and the last one, still in the buffer, into the
+// output.
+bool MergeWithLast(const std::vector<TempFile>& runs, const SortedLines& last,
+                   unsigned threads, const std::string& output,
+                   const Sink& sink, std::string* error) {
+  if (sink.in_place || threads < 2) {
+    return Merge(runs, &last, kReaderBesideMemory, output, sink, error);
+  }
+  int write_error = 0;
+  if (!MergeRunsInParts(runs, last, kReaderInParts, kWriterInParts, sink.fd,
+                        threads, &write_error, error)) {
+    if (write_error != 0) {
+      *error = CannotWrite(output, sink.written, write_error);
+    }
+    return false;
+  }
+  return true;
+}
+
 // Merges groups of runs, in order, until few enough are left for one
 // merge, then merges those into target.
 bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
@@ -143,7 +184,7 @@ bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
         return false;
       }
       if (!Merge(group, nullptr, buffer_bytes / group.size(), output,
-                 {next.fd(), next.path()}, error)) {
+                 {next.fd(), next.path(), false}, error)) {
         return false;
       }
       if (!next.ReopenForReading()) {
@@ -203,14 +244,14 @@ bool SortInto(const std::string& input, const std::string& output,
       *error = Failure(output + ": cannot open for writing", errno);
       return false;
     }
-    sink = {in_place->fd(), ""};
+    sink = {in_place->fd(), "", true};
   } else {
     if (!target.Create(dir)) {
       *error = CannotCreateTemp(output, dir);
       return false;
     }
     TakeAttributes(target.fd(), place);
-    sink = {target.fd(), target.path()};
+    sink = {target.fd(), target.path(), false};
   }
   std::vector<TempFile> runs;
   {
@@ -242,39 +283,14 @@ bool SortInto(const std::string& input, const std::string& output,
       buffer.Sort(threads);
       if (result == FillResult::kEnd && runs.empty()) {
         // Everything fitted: no runs, straight to the output.
-        if (place.in_place) {
-          BufferedWriter writer(sink.fd, kWriteBuffer);
-          buffer.WriteTo(&writer);
-          if (!writer.Flush()) {
-            *error = CannotWrite(output, sink.written, writer.error());
-            return false;
-          }
-        } else {
-          const int write_error =
-              buffer.WriteInParts(sink.fd, kWriterInParts, threads);
-          if (write_error != 0) {
-            *error = CannotWrite(output, sink.written, write_error);
-            return false;
-          }
-        }
+        if (!WriteAll(buffer, threads, output, sink, error)) return false;
         break;
       }
       if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
         // Saves writing and reading back the last run.
-        const SortedLines last = buffer.sorted();
-        if (place.in_place || threads < 2) {
-          if (!Merge(runs, &last, kReaderBesideMemory, output, sink, error)) {
-            return false;
-          }
-        } else {
-          int write_error = 0;
-          if (!MergeRunsInParts(runs, last, kReaderInParts, kWriterInParts,
-                                sink.fd, threads, &write_error, error)) {
-            if (write_error != 0) {
-              *error = CannotWrite(output, sink.written, write_error);
-            }
-            return false;
-          }
+        if (!MergeWithLast(runs, buffer.sorted(), threads, output, sink,
+                           error)) {
+          return false;
         }
         runs.clear();
         break;
