@@ -291,67 +291,81 @@ bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
   return MergeReaders(runs, readers, out, error);
 }
 
-bool MergeRunsInParts(const std::vector<TempFile>& runs,
-                      const SortedLines& in_memory, size_t reader_bytes,
-                      size_t writer_bytes, int out_fd, unsigned parts,
-                      int* write_error, std::string* error) {
+namespace {
+
+// Where the parts of a merge in parts begin and end. Part p takes the lines
+// whose keys are at least the key of a chosen line of the run in memory
+// (none for part 0) and below the next part's; lines of equal keys so stay
+// in one part, in run order.
+struct MergeCuts {
+  std::vector<size_t> memory;               // [p]: index in the run in memory
+  std::vector<std::vector<uint64_t>> file;  // [r][p]: byte in run file r
+  std::vector<uint64_t> output;             // [p]: byte in the output
+};
+
+bool CutMerge(const std::vector<TempFile>& runs, const SortedLines& in_memory,
+              unsigned parts, MergeCuts* cuts, std::string* error) {
   const size_t count = in_memory.count;
-  parts = static_cast<unsigned>(
-      std::clamp<size_t>(count / kMinPartLines, 1, parts));
-  // Part p holds the keys from the one of line cut[p] of the run in memory
-  // (the first line of every run for p = 0) up to the next part's.
-  std::vector<size_t> cut(parts + 1, count);
-  std::vector<std::vector<uint64_t>> file_cut(runs.size(),
-                                              std::vector<uint64_t>(parts + 1));
+  cuts->memory.assign(parts + 1, count);
+  cuts->file.assign(runs.size(), std::vector<uint64_t>(parts + 1, 0));
+  cuts->output.assign(parts + 1, 0);
   for (size_t r = 0; r < runs.size(); ++r) {
     struct stat st;
     if (fstat(runs[r].fd(), &st) != 0) {
       *error = Failure(runs[r].path() + ": read failed", errno);
       return false;
     }
-    file_cut[r][0] = 0;
-    file_cut[r][parts] = static_cast<uint64_t>(st.st_size);
+    cuts->file[r][parts] = static_cast<uint64_t>(st.st_size);
   }
-  cut[0] = 0;
+  cuts->memory[0] = 0;
   for (unsigned p = 1; p < parts; ++p) {
     const LineRef& split = in_memory.refs[count * p / parts];
     const unsigned char* key = in_memory.data + split.offset;
     const size_t key_length = KeyLength(key, split.length);
-    // The first line of the run in memory with this key: equal keys stay in
-    // one part, in run order.
-    cut[p] = static_cast<size_t>(
-        std::lower_bound(in_memory.refs + cut[p - 1], in_memory.refs + count, 0,
-                         [&](const LineRef& ref, int) {
-                           const unsigned char* line =
-                               in_memory.data + ref.offset;
-                           return CompareKeys(line, KeyLength(line, ref.length),
-                                              key, key_length) < 0;
-                         }) -
-        in_memory.refs);
+    const LineRef* first = std::lower_bound(
+        in_memory.refs + cuts->memory[p - 1], in_memory.refs + count, 0,
+        [&](const LineRef& ref, int) {
+          const unsigned char* line = in_memory.data + ref.offset;
+          return CompareKeys(line, KeyLength(line, ref.length), key,
+                             key_length) < 0;
+        });
+    cuts->memory[p] = static_cast<size_t>(first - in_memory.refs);
     for (size_t r = 0; r < runs.size(); ++r) {
       int err = 0;
-      file_cut[r][p] = FirstLineFrom(runs[r].fd(), file_cut[r][p - 1],
-                                     file_cut[r][parts], key, key_length, &err);
+      cuts->file[r][p] =
+          FirstLineFrom(runs[r].fd(), cuts->file[r][p - 1],
+                        cuts->file[r][parts], key, key_length, &err);
       if (err != 0) {
         *error = Failure(runs[r].path() + ": read failed", err);
         return false;
       }
     }
   }
-  // Where each part starts in the output.
-  std::vector<uint64_t> start(parts + 1, 0);
-  {
-    uint64_t memory_bytes = 0;
-    unsigned p = 0;
-    for (size_t i = 0; i <= count && p <= parts; ++i) {
-      while (p <= parts && cut[p] == i) {
-        start[p] = memory_bytes;
-        for (size_t r = 0; r < runs.size(); ++r) start[p] += file_cut[r][p];
-        ++p;
+  // A part starts in the output after all lines before it in every run.
+  uint64_t memory_bytes = 0;
+  unsigned p = 0;
+  for (size_t i = 0; i <= count && p <= parts; ++i) {
+    for (; p <= parts && cuts->memory[p] == i; ++p) {
+      cuts->output[p] = memory_bytes;
+      for (size_t r = 0; r < runs.size(); ++r) {
+        cuts->output[p] += cuts->file[r][p];
       }
-      if (i < count) memory_bytes += in_memory.refs[i].length;
     }
+    if (i < count) memory_bytes += in_memory.refs[i].length;
   }
+  return true;
+}
+
+}  // namespace
+
+bool MergeRunsInParts(const std::vector<TempFile>& runs,
+                      const SortedLines& in_memory, size_t reader_bytes,
+                      size_t writer_bytes, int out_fd, unsigned parts,
+                      int* write_error, std::string* error) {
+  parts = static_cast<unsigned>(
+      std::clamp<size_t>(in_memory.count / kMinPartLines, 1, parts));
+  MergeCuts cuts;
+  if (!CutMerge(runs, in_memory, parts, &cuts, error)) return false;
   struct Result {
     std::string error;
     int write_error = 0;
@@ -363,11 +377,13 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
     for (size_t r = 0; r < runs.size(); ++r) {
       readers.emplace_back(runs[r].fd(),
                            std::max(reader_bytes, kMinReaderBuffer),
-                           file_cut[r][p], file_cut[r][p + 1]);
+                           cuts.file[r][p], cuts.file[r][p + 1]);
     }
-    readers.emplace_back(SortedLines{in_memory.data, in_memory.refs + cut[p],
-                                     cut[p + 1] - cut[p]});
-    BufferedWriter out(out_fd, writer_bytes, static_cast<off_t>(start[p]));
+    readers.emplace_back(SortedLines{in_memory.data,
+                                     in_memory.refs + cuts.memory[p],
+                                     cuts.memory[p + 1] - cuts.memory[p]});
+    BufferedWriter out(out_fd, writer_bytes,
+                       static_cast<off_t>(cuts.output[p]));
     if (!MergeReaders(runs, readers, &out, &results[p].error) || !out.Flush()) {
       results[p].write_error = out.error();
     }
@@ -387,7 +403,7 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
     }
   }
   // The file ends where the last part does, whatever was there before.
-  if (ftruncate(out_fd, static_cast<off_t>(start[parts])) != 0) {
+  if (ftruncate(out_fd, static_cast<off_t>(cuts.output[parts])) != 0) {
     *write_error = errno;
     return false;
   }
