@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
+
+#include "qsort/parallel_parts.h"
 
 namespace qs {
 
@@ -42,18 +43,14 @@ void RunBuffer::Prefault(size_t bytes, unsigned threads) {
   constexpr size_t kPage = 4096;
   const size_t pages = (bytes + kPage - 1) / kPage;
   if (threads < 2 || pages < threads) return;
-  auto touch = [&](size_t first, size_t end) {
-    for (size_t page = first; page < end; ++page) {
+  const unsigned parts = threads * kPartsPerThread;
+  ForEachPart(parts, threads, [&](unsigned p) {
+    for (size_t page = pages * p / parts; page < pages * (p + 1) / parts;
+         ++page) {
       // Any write makes the page; the block is zero anyway.
       reinterpret_cast<volatile unsigned char*>(data_)[page * kPage] = 0;
     }
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) {
-    helpers.emplace_back(touch, pages * i / threads, pages * (i + 1) / threads);
-  }
-  touch(0, pages / threads);
-  for (std::thread& helper : helpers) helper.join();
+  });
 }
 
 LineRef* RunBuffer::Refs() const {
@@ -158,8 +155,9 @@ bool RunBuffer::WriteTo(BufferedWriter* out) const {
 
 int RunBuffer::WriteInParts(int fd, size_t writer_bytes, unsigned parts) const {
   const LineRef* refs = Refs();
-  parts = static_cast<unsigned>(
-      std::clamp<size_t>(ref_count_ / kMinPartLines, 1, parts));
+  const unsigned threads = parts;
+  parts = static_cast<unsigned>(std::clamp<size_t>(
+      ref_count_ / kMinPartLines, 1, threads * kPartsPerThread));
   // Where each part starts in the file.
   std::vector<size_t> first(parts + 1);
   std::vector<off_t> start(parts + 1, 0);
@@ -177,10 +175,7 @@ int RunBuffer::WriteInParts(int fd, size_t writer_bytes, unsigned parts) const {
       errors[p] = out.error();
     }
   };
-  std::vector<std::thread> helpers;
-  for (unsigned p = 1; p < parts; ++p) helpers.emplace_back(write_part, p);
-  write_part(0);
-  for (std::thread& helper : helpers) helper.join();
+  ForEachPart(parts, threads, write_part);
   for (int err : errors) {
     if (err != 0) return err;
   }

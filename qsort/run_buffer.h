@@ -52,10 +52,10 @@ class RunBuffer {
   void Sort(unsigned threads = 1);
   // Writes the current run's lines in their order.
   bool WriteTo(BufferedWriter* out) const;
-  // The same into fd, an empty regular file, shared among up to `parts`
-  // threads that each write their part at its place (pwrite) through a
-  // buffer of writer_bytes. 0, or errno of a failed write.
-  int WriteInParts(int fd, size_t writer_bytes, unsigned parts) const;
+  // The same into fd, an empty regular file, cut into parts that up to
+  // `threads` threads write at their places (pwrite) through buffers of
+  // writer_bytes. 0, or errno of a failed write.
+  int WriteInParts(int fd, size_t writer_bytes, unsigned threads) const;
 
   size_t line_count() const { return ref_count_; }
   // Input bytes and lines taken by all runs so far.

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "qsort/line_sort.h"
+#include "qsort/parallel_parts.h"
 
 namespace qs {
 
@@ -360,10 +360,10 @@ bool CutMerge(const std::vector<TempFile>& runs, const SortedLines& in_memory,
 
 bool MergeRunsInParts(const std::vector<TempFile>& runs,
                       const SortedLines& in_memory, size_t reader_bytes,
-                      size_t writer_bytes, int out_fd, unsigned parts,
+                      size_t writer_bytes, int out_fd, unsigned threads,
                       int* write_error, std::string* error) {
-  parts = static_cast<unsigned>(
-      std::clamp<size_t>(in_memory.count / kMinPartLines, 1, parts));
+  const auto parts = static_cast<unsigned>(std::clamp<size_t>(
+      in_memory.count / kMinPartLines, 1, threads * kPartsPerThread));
   MergeCuts cuts;
   if (!CutMerge(runs, in_memory, parts, &cuts, error)) return false;
   struct Result {
@@ -388,10 +388,7 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
       results[p].write_error = out.error();
     }
   };
-  std::vector<std::thread> helpers;
-  for (unsigned p = 1; p < parts; ++p) helpers.emplace_back(merge_part, p);
-  merge_part(0);
-  for (std::thread& helper : helpers) helper.join();
+  ForEachPart(parts, threads, merge_part);
   for (const Result& result : results) {
     if (result.write_error != 0) {
       *write_error = result.write_error;
