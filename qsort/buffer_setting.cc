@@ -5,10 +5,11 @@
 namespace qs {
 
 size_t BufferBytes(const char* value, std::string* error) {
-  if (value == nullptr) return kDefaultBufferMiB << 20;
+  // Set but empty, as "QSORT_BUFFER_MB=" in a profile leaves it: unset.
+  if (value == nullptr || value[0] == '\0') return kDefaultBufferMiB << 20;
   size_t mib = 0;
   const std::string text(value);
-  bool valid = !text.empty() && text.size() <= 4;
+  bool valid = text.size() <= 4;
   for (char c : text) {
     if (c < '0' || c > '9') valid = false;
     mib = mib * 10 + static_cast<size_t>(c - '0');

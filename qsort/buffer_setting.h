@@ -9,9 +9,9 @@ namespace qs {
 
 inline constexpr size_t kDefaultBufferMiB = 64;
 
-// Buffer size in bytes for the variable's value (nullptr when unset: the
-// default). The value is a whole number of MiB from 1 to kMaxBufferMiB;
-// anything else sets *error and returns 0.
+// Buffer size in bytes for the variable's value (nullptr when unset, or
+// empty: the default). The value is a whole number of MiB from 1 to
+// kMaxBufferMiB; anything else sets *error and returns 0.
 size_t BufferBytes(const char* value, std::string* error);
 
 }  // namespace qs

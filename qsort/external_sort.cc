@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "qsort/file_io.h"
+#include "qsort/output_target.h"
 #include "qsort/run_buffer.h"
 #include "qsort/run_merge.h"
 #include "qsort/temp_file.h"
@@ -27,20 +29,40 @@ constexpr size_t kMaxFanIn = 128;
 // runs were written that their readers' buffers cost little beside it.
 constexpr size_t kMaxRunsBesideMemory = 8;
 constexpr size_t kReaderBesideMemory = size_t{128} << 10;
+// Each thread of a merge in parts has a reader per run and a writer.
+constexpr size_t kReaderInParts = size_t{64} << 10;
+constexpr size_t kWriterInParts = size_t{128} << 10;
 
-class InputFile {
+// An open file, or one of the standard streams, which stays open.
+class OpenFile {
  public:
-  explicit InputFile(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~InputFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  OpenFile(const std::string& path, int flags, int standard_fd)
+      : fd_(path == kStandardStream ? standard_fd
+                                    : open(path.c_str(), flags | O_CLOEXEC)),
+        owned_(path != kStandardStream) {}
+  ~OpenFile() { Close(); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
   int fd() const { return fd_; }
+  // False with errno set when closing reports a failure.
+  bool Close() {
+    if (!owned_ || fd_ < 0) return true;
+    const int fd = std::exchange(fd_, -1);
+    return close(fd) == 0;
+  }
 
  private:
   int fd_;
+  bool owned_;
+};
+
+// Where the sorted lines are written: the output's temporary file, which
+// threads may fill in parts, or the output itself when it is written in
+// place, in order.
+struct Sink {
+  int fd;
+  std::string written;  // what a failed write names
+  bool in_place;
 };
 
 std::string SizeText(size_t bytes) {
@@ -55,28 +77,29 @@ std::string CannotCreateTemp(const std::string& output,
   return Failure(output + ": cannot create a temporary file in " + dir, errno);
 }
 
-std::string CannotWrite(const std::string& output, const TempFile& file,
+std::string CannotWrite(const std::string& output, const std::string& file,
                         int err) {
-  return Failure(output + ": cannot write " + file.path(), err);
+  if (file.empty()) return Failure(output + ": cannot write", err);
+  return Failure(output + ": cannot write " + file, err);
 }
 
 // Writes the buffer's sorted run to a new file in dir, ready for reading.
 bool WriteRun(const RunBuffer& buffer, const std::string& output,
-              const std::string& dir, std::vector<TempFile>* runs,
-              std::string* error) {
+              const std::string& dir, unsigned threads,
+              std::vector<TempFile>* runs, std::string* error) {
   TempFile run;
   if (!run.Create(dir)) {
     *error = CannotCreateTemp(output, dir);
     return false;
   }
-  BufferedWriter writer(run.fd(), kWriteBuffer);
-  buffer.WriteTo(&writer);
-  if (!writer.Flush()) {
-    *error = CannotWrite(output, run, writer.error());
+  const int write_error =
+      buffer.WriteInParts(run.fd(), kWriterInParts, threads);
+  if (write_error != 0) {
+    *error = CannotWrite(output, run.path(), write_error);
     return false;
   }
   if (!run.ReopenForReading()) {
-    *error = CannotWrite(output, run, errno);
+    *error = CannotWrite(output, run.path(), errno);
     return false;
   }
   runs->push_back(std::move(run));
@@ -84,16 +107,55 @@ bool WriteRun(const RunBuffer& buffer, const std::string& output,
 }
 
 bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
-           size_t reader_bytes, const std::string& output,
-           const TempFile& target, std::string* error) {
-  BufferedWriter writer(target.fd(), kWriteBuffer);
+           size_t reader_bytes, const std::string& output, const Sink& sink,
+           std::string* error) {
+  BufferedWriter writer(sink.fd, kWriteBuffer);
   if (!MergeRuns(runs, in_memory, reader_bytes, &writer, error)) {
     if (writer.error() != 0)
-      *error = CannotWrite(output, target, writer.error());
+      *error = CannotWrite(output, sink.written, writer.error());
     return false;
   }
   if (!writer.Flush()) {
-    *error = CannotWrite(output, target, writer.error());
+    *error = CannotWrite(output, sink.written, writer.error());
+    return false;
+  }
+  return true;
+}
+
+// Writes the sorted lines of the buffer, the whole input, to the output.
+bool WriteAll(const RunBuffer& buffer, unsigned threads,
+              const std::string& output, const Sink& sink, std::string* error) {
+  if (sink.in_place) {
+    BufferedWriter writer(sink.fd, kWriteBuffer);
+    buffer.WriteTo(&writer);
+    if (!writer.Flush()) {
+      *error = CannotWrite(output, sink.written, writer.error());
+      return false;
+    }
+    return true;
+  }
+  const int write_error = buffer.WriteInParts(sink.fd, kWriterInParts, threads);
+  if (write_error != 0) {
+    *error = CannotWrite(output, sink.written, write_error);
+    return false;
+  }
+  return true;
+}
+
+// Merges the runs written and the last one, still in the buffer, into the
+// output.
+bool MergeWithLast(const std::vector<TempFile>& runs, const SortedLines& last,
+                   unsigned threads, const std::string& output,
+                   const Sink& sink, std::string* error) {
+  if (sink.in_place || threads < 2) {
+    return Merge(runs, &last, kReaderBesideMemory, output, sink, error);
+  }
+  int write_error = 0;
+  if (!MergeRunsInParts(runs, last, kReaderInParts, kWriterInParts, sink.fd,
+                        threads, &write_error, error)) {
+    if (write_error != 0) {
+      *error = CannotWrite(output, sink.written, write_error);
+    }
     return false;
   }
   return true;
@@ -103,7 +165,7 @@ bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
 // merge, then merges those into target.
 bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
               const std::string& output, const std::string& dir,
-              const TempFile& target, std::string* error) {
+              const Sink& sink, std::string* error) {
   const size_t fan_in =
       std::clamp(buffer_bytes / kMinMergeShare, size_t{2}, kMaxFanIn);
   while (runs.size() > fan_in) {
@@ -121,20 +183,19 @@ bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
         *error = CannotCreateTemp(output, dir);
         return false;
       }
-      if (!Merge(group, nullptr, buffer_bytes / group.size(), output, next,
-                 error)) {
+      if (!Merge(group, nullptr, buffer_bytes / group.size(), output,
+                 {next.fd(), next.path(), false}, error)) {
         return false;
       }
       if (!next.ReopenForReading()) {
-        *error = CannotWrite(output, next, errno);
+        *error = CannotWrite(output, next.path(), errno);
         return false;
       }
       merged.push_back(std::move(next));
     }
     runs = std::move(merged);
   }
-  return Merge(runs, nullptr, buffer_bytes / runs.size(), output, target,
-               error);
+  return Merge(runs, nullptr, buffer_bytes / runs.size(), output, sink, error);
 }
 
 // Size of a regular file, -1 for anything else.
@@ -166,16 +227,31 @@ size_t RunByteLimit(int64_t input_size, const RunBuffer& buffer,
 
 bool SortInto(const std::string& input, const std::string& output,
               size_t buffer_bytes, std::string* error) {
-  InputFile in(input);
+  OpenFile in(input, O_RDONLY, STDIN_FILENO);
   if (in.fd() < 0) {
     *error = Failure(input + ": cannot open", errno);
     return false;
   }
-  const std::string dir = DirectoryOf(output);
+  OutputTarget place;
+  if (!FindOutputTarget(output, &place, error)) return false;
+  const std::string& dir = place.work_dir;
   TempFile target;
-  if (!target.Create(dir)) {
-    *error = CannotCreateTemp(output, dir);
-    return false;
+  std::unique_ptr<OpenFile> in_place;
+  Sink sink;
+  if (place.in_place) {
+    in_place = std::make_unique<OpenFile>(place.path, O_WRONLY, STDOUT_FILENO);
+    if (in_place->fd() < 0) {
+      *error = Failure(output + ": cannot open for writing", errno);
+      return false;
+    }
+    sink = {in_place->fd(), "", true};
+  } else {
+    if (!target.Create(dir)) {
+      *error = CannotCreateTemp(output, dir);
+      return false;
+    }
+    TakeAttributes(target.fd(), place);
+    sink = {target.fd(), target.path(), false};
   }
   std::vector<TempFile> runs;
   {
@@ -185,6 +261,13 @@ bool SortInto(const std::string& input, const std::string& output,
       return false;
     }
     const int64_t input_size = RegularFileSize(in.fd());
+    const unsigned threads = SortThreads();
+    // A file that fills the buffer will touch all of it; a smaller one
+    // touches its own size and some more for its index.
+    if (input_size > 0) {
+      const auto size = static_cast<uint64_t>(input_size);
+      buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
+    }
     for (;;) {
       const FillResult result =
           buffer.Fill(in.fd(), RunByteLimit(input_size, buffer, buffer_bytes));
@@ -197,39 +280,41 @@ bool SortInto(const std::string& input, const std::string& output,
                  SizeText(buffer_bytes) + " (set QSORT_BUFFER_MB higher)";
         return false;
       }
-      buffer.Sort();
+      buffer.Sort(threads);
       if (result == FillResult::kEnd && runs.empty()) {
         // Everything fitted: no runs, straight to the output.
-        BufferedWriter writer(target.fd(), kWriteBuffer);
-        buffer.WriteTo(&writer);
-        if (!writer.Flush()) {
-          *error = CannotWrite(output, target, writer.error());
-          return false;
-        }
+        if (!WriteAll(buffer, threads, output, sink, error)) return false;
         break;
       }
       if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
         // Saves writing and reading back the last run.
-        const SortedLines last = buffer.sorted();
-        if (!Merge(runs, &last, kReaderBesideMemory, output, target, error)) {
+        if (!MergeWithLast(runs, buffer.sorted(), threads, output, sink,
+                           error)) {
           return false;
         }
         runs.clear();
         break;
       }
-      if (!WriteRun(buffer, output, dir, &runs, error)) return false;
+      if (!WriteRun(buffer, output, dir, threads, &runs, error)) return false;
       if (result == FillResult::kEnd) break;
     }
   }  // the sort buffer is given back before the merge takes its share
   if (!runs.empty() &&
-      !MergeAll(std::move(runs), buffer_bytes, output, dir, target, error)) {
+      !MergeAll(std::move(runs), buffer_bytes, output, dir, sink, error)) {
     return false;
+  }
+  if (in_place) {
+    if (!in_place->Close()) {
+      *error = CannotWrite(output, "", errno);
+      return false;
+    }
+    return true;
   }
   if (!target.Close()) {
-    *error = CannotWrite(output, target, errno);
+    *error = CannotWrite(output, target.path(), errno);
     return false;
   }
-  if (!target.RenameTo(output)) {
+  if (!target.RenameTo(place.path)) {
     *error =
         Failure(output + ": cannot rename " + target.path() + " to it", errno);
     return false;
@@ -247,16 +332,18 @@ bool SortFile(const std::string& input, const std::string& output,
 }
 
 void RemoveStaleOutput(const std::string& input, const std::string& output) {
+  std::string file;
+  if (output == kStandardStream || !FollowLinks(output, &file)) return;
   struct stat out_stat;
-  if (lstat(output.c_str(), &out_stat) != 0 || !S_ISREG(out_stat.st_mode)) {
+  if (lstat(file.c_str(), &out_stat) != 0 || !S_ISREG(out_stat.st_mode)) {
     return;
   }
   struct stat in_stat;
-  if (stat(input.c_str(), &in_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
-      in_stat.st_ino == out_stat.st_ino) {
+  if (input != kStandardStream && stat(input.c_str(), &in_stat) == 0 &&
+      in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino) {
     return;
   }
-  unlink(output.c_str());
+  unlink(file.c_str());
 }
 
 }  // namespace qs

@@ -18,8 +18,11 @@ ssize_t ReadSome(int fd, void* buffer, size_t size) {
   }
 }
 
-BufferedWriter::BufferedWriter(int fd, size_t capacity)
-    : fd_(fd), capacity_(capacity), buffer_(new unsigned char[capacity]) {}
+BufferedWriter::BufferedWriter(int fd, size_t capacity, off_t offset)
+    : fd_(fd),
+      offset_(offset),
+      capacity_(capacity),
+      buffer_(new unsigned char[capacity]) {}
 
 bool BufferedWriter::Write(const void* data, size_t size) {
   if (error_ != 0) return false;
@@ -45,7 +48,8 @@ bool BufferedWriter::Flush() {
 
 bool BufferedWriter::WriteThrough(const unsigned char* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(fd_, data, size);
+    const ssize_t n =
+        offset_ < 0 ? write(fd_, data, size) : pwrite(fd_, data, size, offset_);
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -57,6 +61,7 @@ bool BufferedWriter::WriteThrough(const unsigned char* data, size_t size) {
     }
     data += n;
     size -= static_cast<size_t>(n);
+    if (offset_ >= 0) offset_ += n;
   }
   return true;
 }

@@ -20,9 +20,11 @@ ssize_t ReadSome(int fd, void* buffer, size_t size);
 
 // Collects small writes into large ones. The first failure is kept and
 // every later call fails with it, so a caller may check at the end only.
+// Given an offset, writes there and on (pwrite), leaving the descriptor's
+// own position alone, so several writers can fill parts of one file.
 class BufferedWriter {
  public:
-  BufferedWriter(int fd, size_t capacity);
+  BufferedWriter(int fd, size_t capacity, off_t offset = -1);
   BufferedWriter(const BufferedWriter&) = delete;
   BufferedWriter& operator=(const BufferedWriter&) = delete;
 
@@ -35,6 +37,7 @@ class BufferedWriter {
   bool WriteThrough(const unsigned char* data, size_t size);
 
   int fd_;
+  off_t offset_;  // -1: write at the descriptor's position
   size_t capacity_;
   size_t used_ = 0;
   int error_ = 0;

@@ -1,11 +1,77 @@
 #include "qsort/line_sort.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace qs {
 
 namespace {
+
+// Buckets of at least this many refs are handed to the next free thread;
+// smaller ones are sorted at once by the thread that made them.
+constexpr size_t kTaskMin = size_t{16} << 10;
+// Fewer refs than this are not worth starting threads for.
+constexpr size_t kThreadedMin = size_t{64} << 10;
+constexpr unsigned kMaxThreads = 8;
+
+// A range of refs still to sort, in the state SortEqualChunks (whole) or
+// RadixSort (from byte `shift` of the chunk) expects it.
+struct SortTask {
+  LineRef* refs;
+  size_t count;
+  size_t depth;
+  int shift;  // -1: refs share their chunk (SortEqualChunks)
+};
+
+// The ranges waiting for a thread. Buckets of a range are disjoint, so the
+// threads never touch the same refs; the sort is done when no range waits
+// and no thread is busy.
+class SortTasks {
+ public:
+  void Push(const SortTask& task) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      waiting_.push_back(task);
+    }
+    ready_.notify_one();
+  }
+
+  // Waits for a range; false when all are done.
+  bool Take(SortTask* task) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return !waiting_.empty() || busy_ == 0; });
+    if (waiting_.empty()) return false;
+    *task = waiting_.back();
+    waiting_.pop_back();
+    ++busy_;
+    return true;
+  }
+
+  void Done() {
+    bool all_done;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      all_done = --busy_ == 0 && waiting_.empty();
+    }
+    if (all_done) ready_.notify_all();
+  }
+
+  // Counts the caller as busy while it makes the first ranges.
+  void Begin() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++busy_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<SortTask> waiting_;
+  size_t busy_ = 0;
+};
 
 // Equal chunks need no order here: they are sorted further, by the chunks
 // after them or, once the keys end, by offset.
@@ -21,13 +87,15 @@ constexpr auto kOffsetBefore = [](const LineRef& a, const LineRef& b) {
 constexpr size_t kRadixMin = 256;
 
 void SortFromDepth(const unsigned char* data, LineRef* refs, size_t count,
-                   size_t depth);
+                   size_t depth, SortTasks* tasks);
+void RadixSort(const unsigned char* data, LineRef* refs, size_t count,
+               size_t depth, int shift, SortTasks* tasks);
 
 // refs share their key up to depth and all carry the same chunk there: so
 // their keys either end together, and are equal, or go on, and are sorted
 // by the chunk after.
 void SortEqualChunks(const unsigned char* data, LineRef* refs, size_t count,
-                     size_t depth) {
+                     size_t depth, SortTasks* tasks) {
   if (count < 2) return;
   if ((refs[0].chunk & 0xFF) != kChunkBytes ||
       depth + kChunkBytes >= kKeyColumns) {
@@ -47,7 +115,7 @@ void SortEqualChunks(const unsigned char* data, LineRef* refs, size_t count,
     const unsigned char* line = data + refs[i].offset;
     refs[i].chunk = KeyChunk(line, KeyLength(line, refs[i].length), next_depth);
   }
-  SortFromDepth(data, refs, count, next_depth);
+  SortFromDepth(data, refs, count, next_depth, tasks);
 }
 
 // Few refs: sort by chunk, then go deeper in runs of equal chunks.
@@ -61,7 +129,7 @@ void ComparisonSort(const unsigned char* data, LineRef* refs, size_t count,
   while (begin < count) {
     size_t end = begin + 1;
     while (end < count && refs[end].chunk == refs[begin].chunk) ++end;
-    SortEqualChunks(data, refs + begin, end - begin, depth);
+    SortEqualChunks(data, refs + begin, end - begin, depth, nullptr);
     begin = end;
   }
 }
@@ -70,7 +138,7 @@ void ComparisonSort(const unsigned char* data, LineRef* refs, size_t count,
 // that byte in place (which loses input order; equal keys get it back from
 // their offsets at the end), then sorts each bucket by the bytes below.
 void RadixSort(const unsigned char* data, LineRef* refs, size_t count,
-               size_t depth, int shift) {
+               size_t depth, int shift, SortTasks* tasks) {
   if (count < kRadixMin) {
     ComparisonSort(data, refs, count, depth);
     return;
@@ -80,7 +148,7 @@ void RadixSort(const unsigned char* data, LineRef* refs, size_t count,
   for (size_t i = 1; i < count; ++i) differ |= refs[i].chunk ^ refs[0].chunk;
   differ &= ~uint64_t{0} >> (56 - shift);  // bytes from shift down only
   if (differ == 0) {
-    SortEqualChunks(data, refs, count, depth);
+    SortEqualChunks(data, refs, count, depth, tasks);
     return;
   }
   shift = (63 - std::countl_zero(differ)) / 8 * 8;
@@ -110,10 +178,13 @@ void RadixSort(const unsigned char* data, LineRef* refs, size_t count,
   size_t begin = 0;
   for (int b = 0; b < 256; ++b) {
     if (counts[b] > 1) {
-      if (shift > 0) {
-        RadixSort(data, refs + begin, counts[b], depth, shift - 8);
+      const int next_shift = shift > 0 ? shift - 8 : -1;
+      if (tasks != nullptr && counts[b] >= kTaskMin) {
+        tasks->Push({refs + begin, counts[b], depth, next_shift});
+      } else if (next_shift >= 0) {
+        RadixSort(data, refs + begin, counts[b], depth, next_shift, nullptr);
       } else {
-        SortEqualChunks(data, refs + begin, counts[b], depth);
+        SortEqualChunks(data, refs + begin, counts[b], depth, nullptr);
       }
     }
     begin += counts[b];
@@ -123,8 +194,36 @@ void RadixSort(const unsigned char* data, LineRef* refs, size_t count,
 // refs share key bytes [0, depth) and carry their chunks at depth. Each
 // level goes 7 bytes deeper, so recursion ends within 9 levels.
 void SortFromDepth(const unsigned char* data, LineRef* refs, size_t count,
-                   size_t depth) {
-  RadixSort(data, refs, count, depth, 56);
+                   size_t depth, SortTasks* tasks) {
+  RadixSort(data, refs, count, depth, 56, tasks);
+}
+
+void RunTask(const unsigned char* data, const SortTask& task,
+             SortTasks* tasks) {
+  if (task.shift >= 0) {
+    RadixSort(data, task.refs, task.count, task.depth, task.shift, tasks);
+  } else {
+    SortEqualChunks(data, task.refs, task.count, task.depth, tasks);
+  }
+}
+
+void SortWithThreads(const unsigned char* data, LineRef* refs, size_t count,
+                     unsigned threads) {
+  SortTasks tasks;
+  auto work = [&] {
+    SortTask task;
+    while (tasks.Take(&task)) {
+      RunTask(data, task, &tasks);
+      tasks.Done();
+    }
+  };
+  std::vector<std::thread> helpers;
+  tasks.Begin();
+  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
+  SortFromDepth(data, refs, count, 0, &tasks);
+  tasks.Done();
+  work();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -141,8 +240,18 @@ void SetFirstChunk(const unsigned char* data, LineRef* ref) {
   ref->chunk = KeyChunk(line, KeyLength(line, ref->length), 0);
 }
 
-void SortLines(const unsigned char* data, LineRef* refs, size_t count) {
-  if (count > 1) SortFromDepth(data, refs, count, 0);
+void SortLines(const unsigned char* data, LineRef* refs, size_t count,
+               unsigned threads) {
+  if (count < 2) return;
+  if (threads > 1 && count >= kThreadedMin) {
+    SortWithThreads(data, refs, count, std::min(threads, kMaxThreads));
+  } else {
+    SortFromDepth(data, refs, count, 0, nullptr);
+  }
+}
+
+unsigned SortThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
 }
 
 }  // namespace qs

@@ -43,8 +43,13 @@ int CompareKeys(const unsigned char* a, size_t a_length, const unsigned char* b,
 void SetFirstChunk(const unsigned char* data, LineRef* ref);
 
 // Sorts refs[0, count) by key, then by offset. Each chunk must be the
-// depth-0 chunk of its line (SetFirstChunk); chunks are overwritten.
-void SortLines(const unsigned char* data, LineRef* refs, size_t count);
+// depth-0 chunk of its line (SetFirstChunk); chunks are overwritten. Large
+// counts are shared among up to `threads` threads (the caller's included).
+void SortLines(const unsigned char* data, LineRef* refs, size_t count,
+               unsigned threads = 1);
+
+// Threads worth using on this machine for SortLines.
+unsigned SortThreads();
 
 // Inline, as they are used for every line in every pass.
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "qsort/parallel_parts.h"
 
 namespace qs {
 
@@ -24,14 +27,30 @@ RunBuffer::RunBuffer(size_t bytes)
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) return;
-  // The sort reaches all over the block: large pages save most of the TLB
-  // misses and page faults. Only a hint; pages still come as touched.
-  madvise(block, bytes, MADV_HUGEPAGE);
+  // No large pages: getting them when the page cache fills the memory
+  // makes the kernel compact memory at the first touch, which cost more
+  // than all the sorting.
+  madvise(block, bytes, MADV_NOHUGEPAGE);
   data_ = static_cast<unsigned char*>(block);
 }
 
 RunBuffer::~RunBuffer() {
   if (data_ != nullptr) munmap(data_, bytes_);
+}
+
+void RunBuffer::Prefault(size_t bytes, unsigned threads) {
+  bytes = std::min(bytes, bytes_);
+  constexpr size_t kPage = 4096;
+  const size_t pages = (bytes + kPage - 1) / kPage;
+  if (threads < 2 || pages < threads) return;
+  const unsigned parts = threads * kPartsPerThread;
+  ForEachPart(parts, threads, [&](unsigned p) {
+    for (size_t page = pages * p / parts; page < pages * (p + 1) / parts;
+         ++page) {
+      // Any write makes the page; the block is zero anyway.
+      reinterpret_cast<volatile unsigned char*>(data_)[page * kPage] = 0;
+    }
+  });
 }
 
 LineRef* RunBuffer::Refs() const {
@@ -101,23 +120,66 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
   }
 }
 
-void RunBuffer::Sort() { SortLines(data_, Refs(), ref_count_); }
+void RunBuffer::Sort(unsigned threads) {
+  SortLines(data_, Refs(), ref_count_, threads);
+}
 
-bool RunBuffer::WriteTo(BufferedWriter* out) const {
+namespace {
+
+// Writes the lines of refs[begin, end) in their order.
+bool WriteLines(const unsigned char* data, const LineRef* refs, size_t begin,
+                size_t end, BufferedWriter* out) {
   // Copying into a buffer beats writev(2) of the scattered lines: the
   // kernel handles each piece separately.
-  const LineRef* refs = Refs();
   // The lines lie all over the buffer: ask for them a few steps ahead.
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < ref_count_; ++i) {
-    if (i + kAhead < ref_count_) {
-      const unsigned char* ahead = data_ + refs[i + kAhead].offset;
+  for (size_t i = begin; i < end; ++i) {
+    if (i + kAhead < end) {
+      const unsigned char* ahead = data + refs[i + kAhead].offset;
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + refs[i + kAhead].length - 1);
     }
-    if (!out->Write(data_ + refs[i].offset, refs[i].length)) return false;
+    if (!out->Write(data + refs[i].offset, refs[i].length)) return false;
   }
   return true;
+}
+
+// Below this many lines a part is not worth a thread.
+constexpr size_t kMinPartLines = size_t{32} << 10;
+
+}  // namespace
+
+bool RunBuffer::WriteTo(BufferedWriter* out) const {
+  return WriteLines(data_, Refs(), 0, ref_count_, out);
+}
+
+int RunBuffer::WriteInParts(int fd, size_t writer_bytes, unsigned parts) const {
+  const LineRef* refs = Refs();
+  const unsigned threads = parts;
+  parts = static_cast<unsigned>(std::clamp<size_t>(
+      ref_count_ / kMinPartLines, 1, threads * kPartsPerThread));
+  // Where each part starts in the file.
+  std::vector<size_t> first(parts + 1);
+  std::vector<off_t> start(parts + 1, 0);
+  for (unsigned p = 0; p <= parts; ++p) first[p] = ref_count_ * p / parts;
+  off_t offset = 0;
+  for (unsigned p = 0; p < parts; ++p) {
+    start[p] = offset;
+    for (size_t i = first[p]; i < first[p + 1]; ++i) offset += refs[i].length;
+  }
+  std::vector<int> errors(parts, 0);
+  auto write_part = [&](unsigned p) {
+    BufferedWriter out(fd, writer_bytes, start[p]);
+    if (!WriteLines(data_, refs, first[p], first[p + 1], &out) ||
+        !out.Flush()) {
+      errors[p] = out.error();
+    }
+  };
+  ForEachPart(parts, threads, write_part);
+  for (int err : errors) {
+    if (err != 0) return err;
+  }
+  return 0;
 }
 
 }  // namespace qs

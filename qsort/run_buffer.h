@@ -37,16 +37,25 @@ class RunBuffer {
   // False when the block could not be had.
   bool ok() const { return data_ != nullptr; }
 
+  // Has the kernel provide the first `bytes` of the block now, shared among
+  // `threads` threads, rather than one page at a time as reading reaches
+  // them: a fresh page costs more to provide than to fill.
+  void Prefault(size_t bytes, unsigned threads);
+
   // Starts a new run: the bytes read but not yet taken by the last run move
   // to the front, then lines are read from fd until the buffer is full or
   // the input ends. A last line without a line end gets CR LF. A run that
   // holds byte_limit bytes takes no further line (but always one).
   FillResult Fill(int fd, size_t byte_limit = SIZE_MAX);
 
-  // Orders the lines of the current run.
-  void Sort();
+  // Orders the lines of the current run, with up to `threads` threads.
+  void Sort(unsigned threads = 1);
   // Writes the current run's lines in their order.
   bool WriteTo(BufferedWriter* out) const;
+  // The same into fd, an empty regular file, cut into parts that up to
+  // `threads` threads write at their places (pwrite) through buffers of
+  // writer_bytes. 0, or errno of a failed write.
+  int WriteInParts(int fd, size_t writer_bytes, unsigned threads) const;
 
   size_t line_count() const { return ref_count_; }
   // Input bytes and lines taken by all runs so far.

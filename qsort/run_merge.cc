@@ -1,12 +1,17 @@
 #include "qsort/run_merge.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "qsort/line_sort.h"
+#include "qsort/parallel_parts.h"
 
 namespace qs {
 
@@ -18,14 +23,17 @@ constexpr size_t kMinReaderBuffer = 4096;
 // that inside it even for a line without a line end.
 constexpr size_t kSlack = 8;
 
-// Walks the lines of one run: a file, read one buffer at a time, or the
-// sorted lines still in memory.
+// Walks the lines of one run: bytes [begin, end) of a file, read one
+// buffer at a time, or the sorted lines still in memory.
 class RunReader {
  public:
-  RunReader(int fd, size_t capacity)
+  RunReader(int fd, size_t capacity, uint64_t begin = 0,
+            uint64_t end = UINT64_MAX)
       : fd_(fd),
         capacity_(capacity),
-        buffer_(new unsigned char[capacity + kSlack]) {}
+        buffer_(new unsigned char[capacity + kSlack]),
+        file_position_(begin),
+        file_end_(end) {}
   explicit RunReader(const SortedLines& lines) : memory_(lines) {}
 
   // Moves to the next line: false at the end of the run or on a read
@@ -93,13 +101,22 @@ class RunReader {
     }
     begin_ = 0;
     end_ = pending;
-    const ssize_t n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
+    const size_t want = static_cast<size_t>(
+        std::min<uint64_t>(capacity_ - end_, file_end_ - file_position_));
+    ssize_t n = 0;
+    if (want > 0) {
+      do {
+        n = pread(fd_, buffer_.get() + end_, want,
+                  static_cast<off_t>(file_position_));
+      } while (n < 0 && errno == EINTR);
+    }
     if (n < 0) {
       error_ = errno;
       return false;
     }
     if (n == 0) ended_ = true;
     end_ += static_cast<size_t>(n);
+    file_position_ += static_cast<uint64_t>(n);
     return true;
   }
 
@@ -114,6 +131,8 @@ class RunReader {
   size_t length_ = 0;
   size_t key_length_ = 0;
   uint64_t chunk_ = 0;
+  uint64_t file_position_ = 0;
+  uint64_t file_end_ = 0;
   bool ended_ = false;
   int error_ = 0;
 };
@@ -143,26 +162,20 @@ void SiftDown(const std::vector<RunReader>& readers, std::vector<size_t>& heap,
   }
 }
 
-}  // namespace
-
-bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
-               size_t reader_bytes, BufferedWriter* out, std::string* error) {
-  const size_t reader_buffer = std::max(reader_bytes, kMinReaderBuffer);
-  std::vector<RunReader> readers;
-  readers.reserve(runs.size() + 1);
+// Merges the readers' lines into out; readers[i] reads runs[i] when that
+// exists (for naming a failed read), and equal keys come from the lower i.
+bool MergeReaders(const std::vector<TempFile>& runs,
+                  std::vector<RunReader>& readers, BufferedWriter* out,
+                  std::string* error) {
   std::vector<size_t> heap;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    readers.emplace_back(runs[i].fd(), reader_buffer);
+  heap.reserve(readers.size());
+  for (size_t i = 0; i < readers.size(); ++i) {
     if (readers[i].Next()) {
       heap.push_back(i);
     } else if (readers[i].error() != 0) {
       *error = Failure(runs[i].path() + ": read failed", readers[i].error());
       return false;
     }
-  }
-  if (in_memory != nullptr) {
-    readers.emplace_back(*in_memory);
-    if (readers.back().Next()) heap.push_back(readers.size() - 1);
   }
   for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(readers, heap, i);
   while (!heap.empty()) {
@@ -178,6 +191,218 @@ bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
       heap.pop_back();
     }
     SiftDown(readers, heap, 0);
+  }
+  return true;
+}
+
+// A part of the merge is worth a thread from this many lines in memory on.
+constexpr size_t kMinPartLines = size_t{32} << 10;
+
+// Reads up to size bytes at offset; the bytes read, fewer at the end.
+ssize_t ReadAt(int fd, unsigned char* buffer, size_t size, uint64_t offset) {
+  ssize_t n;
+  do {
+    n = pread(fd, buffer, size, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// The start of the first line of a sorted run file that begins at or after
+// position, within [position, end), and into *key up to kKeyColumns of
+// its key bytes. end when there is none. Sets *err on a read failure.
+uint64_t LineFrom(int fd, uint64_t position, uint64_t end, std::string* key,
+                  int* err) {
+  constexpr size_t kPiece = 4096;
+  unsigned char piece[kPiece];
+  uint64_t start = position;
+  if (position > 0) {
+    // The line that begins at or after position starts after the first LF
+    // at or after position - 1.
+    uint64_t at = position - 1;
+    for (;;) {
+      if (at >= end) return end;
+      const ssize_t n = ReadAt(fd, piece, kPiece, at);
+      if (n <= 0) {
+        if (n < 0) *err = errno;
+        return end;
+      }
+      const void* lf = std::memchr(piece, '\n', static_cast<size_t>(n));
+      if (lf != nullptr) {
+        start = at +
+                static_cast<uint64_t>(static_cast<const unsigned char*>(lf) -
+                                      piece) +
+                1;
+        break;
+      }
+      at += static_cast<uint64_t>(n);
+    }
+  }
+  if (start >= end) return end;
+  const ssize_t n = ReadAt(fd, piece, kKeyColumns + 2, start);
+  if (n < 0) {
+    *err = errno;
+    return end;
+  }
+  // The key ends with the line, which may end within the bytes read.
+  const void* lf = std::memchr(piece, '\n', static_cast<size_t>(n));
+  const size_t length =
+      lf != nullptr
+          ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - piece) +
+                1
+          : static_cast<size_t>(n);
+  key->assign(reinterpret_cast<const char*>(piece), KeyLength(piece, length));
+  return start;
+}
+
+// The start of the first line in [begin, end) of a sorted run file whose key
+// is not below key: a search over byte positions, each taken to the line
+// that begins there.
+uint64_t FirstLineFrom(int fd, uint64_t begin, uint64_t end,
+                       const unsigned char* key, size_t key_length, int* err) {
+  std::string found;
+  uint64_t low = begin;
+  uint64_t high = end;
+  while (low < high && *err == 0) {
+    const uint64_t middle = low + (high - low) / 2;
+    const uint64_t line = LineFrom(fd, middle, end, &found, err);
+    const bool at_or_above =
+        line == end ||
+        CompareKeys(reinterpret_cast<const unsigned char*>(found.data()),
+                    found.size(), key, key_length) >= 0;
+    if (at_or_above) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return LineFrom(fd, low, end, &found, err);
+}
+
+}  // namespace
+
+bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
+               size_t reader_bytes, BufferedWriter* out, std::string* error) {
+  const size_t reader_buffer = std::max(reader_bytes, kMinReaderBuffer);
+  std::vector<RunReader> readers;
+  readers.reserve(runs.size() + 1);
+  for (const TempFile& run : runs)
+    readers.emplace_back(run.fd(), reader_buffer);
+  if (in_memory != nullptr) readers.emplace_back(*in_memory);
+  return MergeReaders(runs, readers, out, error);
+}
+
+namespace {
+
+// Where the parts of a merge in parts begin and end. Part p takes the lines
+// whose keys are at least the key of a chosen line of the run in memory
+// (none for part 0) and below the next part's; lines of equal keys so stay
+// in one part, in run order.
+struct MergeCuts {
+  std::vector<size_t> memory;               // [p]: index in the run in memory
+  std::vector<std::vector<uint64_t>> file;  // [r][p]: byte in run file r
+  std::vector<uint64_t> output;             // [p]: byte in the output
+};
+
+bool CutMerge(const std::vector<TempFile>& runs, const SortedLines& in_memory,
+              unsigned parts, MergeCuts* cuts, std::string* error) {
+  const size_t count = in_memory.count;
+  cuts->memory.assign(parts + 1, count);
+  cuts->file.assign(runs.size(), std::vector<uint64_t>(parts + 1, 0));
+  cuts->output.assign(parts + 1, 0);
+  for (size_t r = 0; r < runs.size(); ++r) {
+    struct stat st;
+    if (fstat(runs[r].fd(), &st) != 0) {
+      *error = Failure(runs[r].path() + ": read failed", errno);
+      return false;
+    }
+    cuts->file[r][parts] = static_cast<uint64_t>(st.st_size);
+  }
+  cuts->memory[0] = 0;
+  for (unsigned p = 1; p < parts; ++p) {
+    const LineRef& split = in_memory.refs[count * p / parts];
+    const unsigned char* key = in_memory.data + split.offset;
+    const size_t key_length = KeyLength(key, split.length);
+    const LineRef* first = std::lower_bound(
+        in_memory.refs + cuts->memory[p - 1], in_memory.refs + count, 0,
+        [&](const LineRef& ref, int) {
+          const unsigned char* line = in_memory.data + ref.offset;
+          return CompareKeys(line, KeyLength(line, ref.length), key,
+                             key_length) < 0;
+        });
+    cuts->memory[p] = static_cast<size_t>(first - in_memory.refs);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      int err = 0;
+      cuts->file[r][p] =
+          FirstLineFrom(runs[r].fd(), cuts->file[r][p - 1],
+                        cuts->file[r][parts], key, key_length, &err);
+      if (err != 0) {
+        *error = Failure(runs[r].path() + ": read failed", err);
+        return false;
+      }
+    }
+  }
+  // A part starts in the output after all lines before it in every run.
+  uint64_t memory_bytes = 0;
+  unsigned p = 0;
+  for (size_t i = 0; i <= count && p <= parts; ++i) {
+    for (; p <= parts && cuts->memory[p] == i; ++p) {
+      cuts->output[p] = memory_bytes;
+      for (size_t r = 0; r < runs.size(); ++r) {
+        cuts->output[p] += cuts->file[r][p];
+      }
+    }
+    if (i < count) memory_bytes += in_memory.refs[i].length;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MergeRunsInParts(const std::vector<TempFile>& runs,
+                      const SortedLines& in_memory, size_t reader_bytes,
+                      size_t writer_bytes, int out_fd, unsigned threads,
+                      int* write_error, std::string* error) {
+  const auto parts = static_cast<unsigned>(std::clamp<size_t>(
+      in_memory.count / kMinPartLines, 1, threads * kPartsPerThread));
+  MergeCuts cuts;
+  if (!CutMerge(runs, in_memory, parts, &cuts, error)) return false;
+  struct Result {
+    std::string error;
+    int write_error = 0;
+  };
+  std::vector<Result> results(parts);
+  auto merge_part = [&](unsigned p) {
+    std::vector<RunReader> readers;
+    readers.reserve(runs.size() + 1);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      readers.emplace_back(runs[r].fd(),
+                           std::max(reader_bytes, kMinReaderBuffer),
+                           cuts.file[r][p], cuts.file[r][p + 1]);
+    }
+    readers.emplace_back(SortedLines{in_memory.data,
+                                     in_memory.refs + cuts.memory[p],
+                                     cuts.memory[p + 1] - cuts.memory[p]});
+    BufferedWriter out(out_fd, writer_bytes,
+                       static_cast<off_t>(cuts.output[p]));
+    if (!MergeReaders(runs, readers, &out, &results[p].error) || !out.Flush()) {
+      results[p].write_error = out.error();
+    }
+  };
+  ForEachPart(parts, threads, merge_part);
+  for (const Result& result : results) {
+    if (result.write_error != 0) {
+      *write_error = result.write_error;
+      return false;
+    }
+    if (!result.error.empty()) {
+      *error = result.error;
+      return false;
+    }
+  }
+  // The file ends where the last part does, whatever was there before.
+  if (ftruncate(out_fd, static_cast<off_t>(cuts.output[parts])) != 0) {
+    *write_error = errno;
+    return false;
   }
   return true;
 }

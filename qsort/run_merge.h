@@ -22,6 +22,17 @@ namespace qs {
 bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
                size_t reader_bytes, BufferedWriter* out, std::string* error);
 
+// The same merge, with the run in memory, shared among up to `threads`
+// threads: the keys are cut into ranges at lines of the run in memory, and
+// a thread merges one range at a time from every run and writes it at its
+// own place in out_fd, a regular file open for writing. Each thread reads its
+// runs through buffers of reader_bytes and writes through one of
+// writer_bytes. On a write failure sets *write_error to errno.
+bool MergeRunsInParts(const std::vector<TempFile>& runs,
+                      const SortedLines& in_memory, size_t reader_bytes,
+                      size_t writer_bytes, int out_fd, unsigned threads,
+                      int* write_error, std::string* error);
+
 }  // namespace qs
 
 #endif  // QSORT_RUN_MERGE_H_

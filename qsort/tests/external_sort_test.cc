@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -26,9 +27,16 @@ class ExternalSortTest : public testing::Test {
     ASSERT_TRUE(SortFile(dir_.File("IN.TXT"), dir_.File("OUT.SRT"),
                          buffer_bytes, &error))
         << what << ": " << error;
-    EXPECT_EQ(qs_test::ReadFile(dir_.File("OUT.SRT")),
-              qs_test::ReferenceSort(text))
-        << what;
+    // Large files: name the first difference rather than print them.
+    const std::string sorted = qs_test::ReadFile(dir_.File("OUT.SRT"));
+    const std::string expected = qs_test::ReferenceSort(text);
+    if (sorted != expected) {
+      const auto [at, ignored] = std::mismatch(
+          sorted.begin(), sorted.end(), expected.begin(), expected.end());
+      ADD_FAILURE() << what << ": " << sorted.size() << " bytes instead of "
+                    << expected.size() << ", first difference at byte "
+                    << (at - sorted.begin());
+    }
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"IN.TXT", "OUT.SRT"}))
         << what;
   }
@@ -68,6 +76,31 @@ const BufferCase kBufferCases[] = {
     {"buffer_of_one_line",
      {"", 40, "AB", 90, 100, FileShape::kCrLf, false},
      128},
+    // Runs large enough to be sorted, written and merged by several
+    // threads: the merge cuts the keys at lines of the run in memory.
+    {"threads_fits_in_memory",
+     {"", 150000, "ABCDEFGH ", 0, 40, FileShape::kCrLf, true},
+     size_t{16} << 20},
+    {"threads_random_keys_runs",
+     {"", 300000, "ABCDEFGH ", 0, 40, FileShape::kMixed, false},
+     size_t{4} << 20},
+    {"threads_equal_key_runs",
+     {"", 200000, "AB", 0, 0, FileShape::kCrLf, true, 6},
+     size_t{8} << 20},
+    {"threads_long_shared_prefixes",
+     {"", 300000, "AB", 0, 12, FileShape::kLf, true, 0, std::string(50, 'P')},
+     size_t{8} << 20},
+    // Keys that continue with bytes below CR: the cut must not read the
+    // line end and the next line as part of a key.
+    {"threads_low_bytes_short_lines",
+     {"", 600000,
+      "\x01"
+      "A",
+      1, 2, FileShape::kMixed, true},
+     size_t{4} << 20},
+    {"threads_small_buffer_many_runs",
+     {"", 200000, "AB", 0, 12, FileShape::kCrLf, true, 0, std::string(50, 'P')},
+     size_t{256} << 10},
 };
 
 class ExternalSortBufferTest : public ExternalSortTest,
@@ -194,7 +227,7 @@ const FailureCase kFailureCases[] = {
     {"input_is_a_folder", "A_DIR", "OUT.SRT", "A_DIR: read failed"},
     {"output_folder_missing", "IN.TXT", "NO_DIR/OUT.SRT",
      "NO_DIR/OUT.SRT: cannot create a temporary file in"},
-    {"output_is_a_folder", "IN.TXT", "A_DIR", "A_DIR: cannot rename"},
+    {"output_is_a_folder", "IN.TXT", "A_DIR", "A_DIR: is a folder"},
     {"line_longer_than_buffer", "IN.TXT", "OUT.SRT",
      "IN.TXT: a line is longer than the sort buffer of 256 bytes", 256},
 };

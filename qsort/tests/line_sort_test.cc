@@ -88,7 +88,7 @@ TEST(KeyChunkTest, ReadsFromTheDepthAndCountsTheBytesThere) {
 }
 
 // Sorts text in one buffer with SortLines and returns the lines in order.
-std::string SortInMemory(const std::string& text) {
+std::string SortInMemory(const std::string& text, unsigned threads = 1) {
   std::vector<LineRef> refs;
   size_t begin = 0;
   while (begin < text.size()) {
@@ -100,7 +100,7 @@ std::string SortInMemory(const std::string& text) {
     refs.push_back(ref);
     begin = end;
   }
-  SortLines(Bytes(text), refs.data(), refs.size());
+  SortLines(Bytes(text), refs.data(), refs.size(), threads);
   std::string sorted;
   for (const LineRef& ref : refs) sorted += text.substr(ref.offset, ref.length);
   return sorted;
@@ -149,6 +149,37 @@ const qs_test::FileShape kShapes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SortLinesTest, testing::ValuesIn(kShapes),
+                         [](const auto& shape_info) {
+                           return shape_info.param.name;
+                         });
+
+// Enough lines that the sort is shared among threads: buckets handed over
+// at several depths, runs of equal keys and long shared prefixes that one
+// thread's bucket holds whole.
+class ThreadedSortLinesTest : public SortLinesTest {};
+
+TEST_P(ThreadedSortLinesTest, MatchesAStableSortOnTheKey) {
+  const qs_test::FileShape& shape = GetParam();
+  const std::string text = qs_test::MakeFile(shape, 5);
+  const std::string expected = qs_test::ReferenceSort(text);
+  for (unsigned threads : {2u, 8u}) {
+    EXPECT_EQ(SortInMemory(text, threads), expected)
+        << shape.name << ", " << threads << " threads";
+  }
+}
+
+const qs_test::FileShape kThreadedShapes[] = {
+    {"random_keys", 200000, "ABCDEFGHIJKLMNOPQRSTUVWXYZ ", 5, 70,
+     qs_test::FileShape::kCrLf, true},
+    {"equal_key_runs", 150000, "AB ", 0, 0, qs_test::FileShape::kCrLf, true, 5},
+    {"long_shared_prefixes", 200000, "AB", 0, 14, qs_test::FileShape::kLf, true,
+     0, std::string(50, 'P')},
+    {"prefixes_longer_than_the_key", 100000, "AB", 0, 30,
+     qs_test::FileShape::kCrLf, true, 0, std::string(58, 'Q')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ThreadedSortLinesTest,
+                         testing::ValuesIn(kThreadedShapes),
                          [](const auto& shape_info) {
                            return shape_info.param.name;
                          });

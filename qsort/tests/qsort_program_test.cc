@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,6 +32,8 @@ struct Launch {
   std::vector<std::string> args = {};
   std::vector<std::pair<std::string, std::string>> env = {};
   rlim_t file_size_limit = RLIM_INFINITY;
+  std::string stdin_path = "/dev/null";
+  std::string stdout_path = "";  // "": a file the outcome shows
 };
 
 class QsortProgramTest : public testing::Test {
@@ -48,7 +53,9 @@ class QsortProgramTest : public testing::Test {
   Outcome Run(const Launch& launch,
               const std::function<void()>& prepare = nullptr,
               const std::function<void(pid_t)>& while_running = nullptr) {
-    const std::string out_path = streams_.File("stdout");
+    const std::string out_path = launch.stdout_path.empty()
+                                     ? streams_.File("stdout")
+                                     : launch.stdout_path;
     const std::string err_path = streams_.File("stderr");
     int go[2];
     if (pipe(go) != 0) return Outcome();
@@ -58,8 +65,10 @@ class QsortProgramTest : public testing::Test {
       char byte;
       if (read(go[0], &byte, 1) != 1) _exit(127);
       if (chdir(dir_.path().c_str()) != 0) _exit(127);
+      const int in = open(launch.stdin_path.c_str(), O_RDONLY);
       const int out =
           open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      dup2(in, 0);
       const int err =
           open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       dup2(out, 1);
@@ -96,7 +105,7 @@ class QsortProgramTest : public testing::Test {
       if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
       outcome.max_rss_kib = usage.ru_maxrss;
     }
-    outcome.out = qs_test::ReadFile(out_path);
+    if (launch.stdout_path.empty()) outcome.out = qs_test::ReadFile(out_path);
     outcome.err = qs_test::ReadFile(err_path);
     return outcome;
   }
@@ -200,27 +209,80 @@ TEST_F(QsortProgramTest, StoppedBySignalLeavesNoFiles) {
 TEST_F(QsortProgramTest, HelpAndVersion) {
   const Outcome help = Run({{"--help"}});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("QSORT INPUT OUTPUT"), std::string::npos);
+  EXPECT_NE(help.out.find("QSORT [--] INPUT OUTPUT"), std::string::npos);
   EXPECT_NE(help.out.find("columns 1 to 60"), std::string::npos);
   EXPECT_NE(help.out.find("QSORT_BUFFER_MB"), std::string::npos);
   EXPECT_EQ(help.err, "");
-  const Outcome version = Run({{"--version"}});
-  EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "QSORT 1.60\n");
-  EXPECT_EQ(version.err, "");
+  for (const char* option : {"--version", "-V"}) {
+    const Outcome version = Run({{option}});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out,
+              "QSORT 1.60\n"
+              "Copyright (c) 2026 the Rubrix, Ordelle and Twinlo authors\n"
+              "Free software under the MIT licence: you may change it and pass "
+              "it on.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.err, "");
+  }
+  EXPECT_EQ(Run({{"-h"}}).out, help.out);
 }
 
-TEST_F(QsortProgramTest, WrongArgumentsGiveTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"TMP001.TXT"}, {"--bogus"}, {"A", "B", "C"}};
-  for (const auto& args : cases) {
-    const Outcome outcome = Run({args});
-    EXPECT_EQ(outcome.exit_code, 2) << args.size() << " arguments";
-    EXPECT_EQ(outcome.err.rfind("QSORT: usage: QSORT INPUT OUTPUT", 0), 0u)
-        << outcome.err;
-    EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
+TEST_F(QsortProgramTest, HelpAndVersionReportAFailedWrite) {
+  for (const char* option : {"--help", "--version"}) {
+    Launch launch{{option}};
+    launch.stdout_path = "/dev/full";
+    const Outcome outcome = Run(launch);
+    EXPECT_EQ(outcome.exit_code, 1) << option;
+    EXPECT_EQ(outcome.err,
+              "QSORT: cannot write to standard output: No space left on "
+              "device\n");
+  }
+}
+
+TEST_F(QsortProgramTest, WrongArgumentsGiveOneLineAndAPointerToHelp) {
+  const struct {
+    std::vector<std::string> args;
+    const char* line;
+  } cases[] = {
+      {{}, "QSORT: missing INPUT and OUTPUT"},
+      {{"TMP001.TXT"}, "QSORT: missing OUTPUT after INPUT"},
+      {{"--", "TMP001.TXT"}, "QSORT: missing OUTPUT after INPUT"},
+      {{"--bogus"}, "QSORT: unknown option '--bogus'"},
+      {{"-x", "A", "B"}, "QSORT: unknown option '-x'"},
+      {{"A", "B", "C"}, "QSORT: one file too many: 'C'"},
+      {{"--help", "A"}, "QSORT: --help takes no files"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Run({c.args});
+    EXPECT_EQ(outcome.exit_code, 2) << c.line;
+    EXPECT_EQ(outcome.err, std::string(c.line) + "\nTry 'QSORT --help'.\n");
     EXPECT_EQ(outcome.out, "");
   }
+}
+
+TEST_F(QsortProgramTest, OptionsCountOnlyFirstAndEndAtTwoDashes) {
+  // After "--", and anywhere but first, a leading dash is part of a name.
+  const std::string text = "b\r\na\r\n";
+  qs_test::WriteFile(dir_.File("-x"), text);
+  const Outcome dashes = Run({{"--", "-x", "--help"}});
+  EXPECT_EQ(dashes.exit_code, 0) << dashes.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("--help")), "a\r\nb\r\n");
+  EXPECT_EQ(dashes.out, "");
+}
+
+TEST_F(QsortProgramTest, DashIsStandardInputAndOutput) {
+  // A 1 MiB buffer makes runs; with the output not a file they go to
+  // TMPDIR, and leave nothing there.
+  const std::string text = qs_test::MakeWorkFile(20000, 12);
+  const std::string input = streams_.File("input");
+  qs_test::WriteFile(input, text);
+  Launch launch{{"-", "-"},
+                {{"QSORT_BUFFER_MB", "1"}, {"TMPDIR", dir_.path()}}};
+  launch.stdin_path = input;
+  const Outcome outcome = Run(launch);
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, qs_test::ReferenceSort(text));
+  EXPECT_EQ(dir_.Names(), std::set<std::string>{});
 }
 
 TEST_F(QsortProgramTest, MissingInputLeavesNoOutput) {
@@ -254,10 +316,153 @@ TEST_F(QsortProgramTest, FullDiskWhileWritingRunsOrOutput) {
 
 TEST_F(QsortProgramTest, BadBufferSettings) {
   qs_test::WriteFile(dir_.File("TMP001.TXT"), "A\r\n");
-  for (const char* value : {"0", "", "abc", "12x", "-1", "4096", "99999"}) {
+  for (const char* value : {"0", " ", "abc", "12x", "-1", "4096", "99999"}) {
     const Outcome outcome =
         Run({{"TMP001.TXT", "TMP001.SRT"}, {{"QSORT_BUFFER_MB", value}}});
-    ExpectCleanFailure(outcome, "QSORT_BUFFER_MB", {"TMP001.TXT"});
+    ExpectCleanFailure(outcome, "QSORT_BUFFER_MB: \"" + std::string(value),
+                       {"TMP001.TXT"});
+  }
+  // Set but empty is as good as unset.
+  const Outcome empty =
+      Run({{"TMP001.TXT", "TMP001.SRT"}, {{"QSORT_BUFFER_MB", ""}}});
+  EXPECT_EQ(empty.exit_code, 0) << empty.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")), "A\r\n");
+}
+
+// The output path is a link, a FIFO, a device or a folder.
+
+TEST_F(QsortProgramTest, WritesThroughALinkToItsTarget) {
+  // A 1 MiB buffer makes runs: they and the temporary output go beside the
+  // target, and the links stay links. Link texts are relative to the folder
+  // of the link.
+  const std::string text = qs_test::MakeWorkFile(20000, 13);
+  qs_test::WriteFile(dir_.File("TMP001.TXT"), text);
+  ASSERT_EQ(mkdir(dir_.File("real").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(dir_.File("sub").c_str(), 0777), 0);
+  qs_test::WriteFile(dir_.File("real/OLD.SRT"), "from an earlier sort\r\n");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, text
+    const char* file;  // written, in real/
+  } cases[] = {
+      {"to a file", {{"TMP001.SRT", "real/OLD.SRT"}}, "OLD.SRT"},
+      {"to a link to a file not there yet",
+       {{"TMP001.SRT", "sub/LINK"}, {"sub/LINK", "../real/NEW.SRT"}},
+       "NEW.SRT"},
+      {"absolute", {{"TMP001.SRT", dir_.File("real/ABS.SRT")}}, "ABS.SRT"},
+  };
+  std::set<std::string> expected_real = {"OLD.SRT"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, to] : c.links) {
+      unlink(dir_.File(name).c_str());
+      ASSERT_EQ(symlink(to.c_str(), dir_.File(name).c_str()), 0);
+    }
+    const Outcome outcome =
+        Run({{"TMP001.TXT", "TMP001.SRT"}, {{"QSORT_BUFFER_MB", "1"}}});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    for (const auto& link : c.links) {
+      struct stat st;
+      ASSERT_EQ(lstat(dir_.File(link.first).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first;
+    }
+    EXPECT_EQ(qs_test::ReadFile(dir_.File("real/") + c.file),
+              qs_test::ReferenceSort(text));
+    expected_real.insert(c.file);
+    EXPECT_EQ(qs_test::ScratchDir::NamesIn(dir_.File("real")), expected_real);
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"TMP001.TXT", "TMP001.SRT",
+                                                   "real", "sub"}));
+  }
+}
+
+TEST_F(QsortProgramTest, LinkThatFailsLeavesNoStaleTarget) {
+  qs_test::WriteFile(dir_.File("OUT.SRT"), "from an earlier sort\r\n");
+  ASSERT_EQ(symlink("OUT.SRT", dir_.File("TMP001.SRT").c_str()), 0);
+  const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"}});
+  ExpectCleanFailure(outcome, "TMP001.TXT: cannot open", {"TMP001.SRT"});
+}
+
+TEST_F(QsortProgramTest, WritesIntoAFifoInPlace) {
+  const std::string text = qs_test::MakeWorkFile(20000, 14);
+  qs_test::WriteFile(dir_.File("TMP001.TXT"), text);
+  ASSERT_EQ(mkfifo(dir_.File("TMP001.SRT").c_str(), 0666), 0);
+  std::string received;
+  const Outcome outcome =
+      Run({{"TMP001.TXT", "TMP001.SRT"}, {{"TMPDIR", streams_.path()}}},
+          nullptr, [&](pid_t) {
+            // Not blocked waiting for a writer, so a program that never
+            // opens the FIFO fails the test instead of hanging it.
+            const int fifo =
+                open(dir_.File("TMP001.SRT").c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(fifo, 0);
+            char piece[65536];
+            for (int waits = 0; waits < 2000;) {
+              const ssize_t n = read(fifo, piece, sizeof piece);
+              if (n > 0) received.append(piece, static_cast<size_t>(n));
+              if (n == 0 && !received.empty()) break;  // the writer is done
+              if (n <= 0) {
+                usleep(5000);
+                ++waits;
+              }
+            }
+            close(fifo);
+          });
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(received, qs_test::ReferenceSort(text));
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.File("TMP001.SRT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir_.Names(), (std::set<std::string>{"TMP001.TXT", "TMP001.SRT"}));
+}
+
+TEST_F(QsortProgramTest, FullDeviceFailsAndStaysADevice) {
+  qs_test::WriteFile(dir_.File("TMP001.TXT"), qs_test::MakeWorkFile(100, 15));
+  // Root could replace the system's /dev/full if the program were wrong:
+  // root gets a node of its own, the same device, in the scratch folder.
+  std::string device = "/dev/full";
+  std::set<std::string> kept = {"TMP001.TXT"};
+  if (geteuid() == 0) {
+    device = dir_.File("FULL");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+      GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+    }
+    kept.insert("FULL");
+  }
+  const Outcome outcome = Run({{"TMP001.TXT", device}});
+  ExpectCleanFailure(outcome, device + ": cannot write: No space left", kept);
+  struct stat st;
+  ASSERT_EQ(lstat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(QsortProgramTest, RefusesAFolder) {
+  qs_test::WriteFile(dir_.File("TMP001.TXT"), "A\r\n");
+  ASSERT_EQ(mkdir(dir_.File("TMP001.SRT").c_str(), 0777), 0);
+  const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"}});
+  ExpectCleanFailure(outcome, "TMP001.SRT: is a folder",
+                     {"TMP001.TXT", "TMP001.SRT"});
+  EXPECT_EQ(qs_test::ScratchDir::NamesIn(dir_.File("TMP001.SRT")),
+            std::set<std::string>{});
+}
+
+TEST_F(QsortProgramTest, ReplacedFileKeepsItsModeAndGroup) {
+  qs_test::WriteFile(dir_.File("TMP001.TXT"), "B\r\nA\r\n");
+  qs_test::WriteFile(dir_.File("TMP001.SRT"), "old\r\n");
+  // A mode the umask would not give a new file.
+  ASSERT_EQ(chmod(dir_.File("TMP001.SRT").c_str(), 0604), 0);
+  // Only root can hand the file to another group to see it kept.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(dir_.File("TMP001.SRT").c_str(), -1, 4321), 0);
+  }
+  const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"}});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")), "A\r\nB\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(dir_.File("TMP001.SRT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root) {
+    EXPECT_EQ(st.st_gid, 4321u);
   }
 }
 

@@ -37,9 +37,11 @@ class ScratchDir {
   const std::string& path() const { return path_; }
 
   // Names of the files in the folder, sorted.
-  std::set<std::string> Names() const {
+  std::set<std::string> Names() const { return NamesIn(path_); }
+
+  static std::set<std::string> NamesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       names.insert(entry.path().filename().string());
     }
     return names;
@@ -110,6 +112,8 @@ struct FileShape {
   // When > 0, each line starts with one of this many fixed 60-byte keys and
   // ends with its line number, so stability shows in the output.
   int fixed_keys = 0;
+  // Put before every line: a long one makes long shared prefixes.
+  std::string prefix = "";
 };
 
 inline std::string AllBytesButLf() {
@@ -136,10 +140,10 @@ inline std::string MakeFile(const FileShape& shape, unsigned seed) {
   }
   std::string text;
   for (int n = 0; n < shape.lines; ++n) {
-    std::string line;
+    std::string line = shape.prefix;
     if (!keys.empty()) {
-      line = keys[pick(0, static_cast<int>(keys.size()) - 1)] + " #" +
-             std::to_string(n);
+      line += keys[pick(0, static_cast<int>(keys.size()) - 1)] + " #" +
+              std::to_string(n);
     } else {
       const int length = pick(shape.min_length, shape.max_length);
       for (int i = 0; i < length; ++i) {
