@@ -2,6 +2,7 @@
 
 #include "catclean/rbrx_fields.h"
 #include "catclean/rbrx_processing.h"
+#include "mmdb/index_commands.h"
 
 namespace catclean {
 namespace {
@@ -99,6 +100,8 @@ const shell::ProgramProfile& RbrxProfile() {
           },
       .processing = RunRbrxProcessing,
       .usage = kUsage,
+      .backup_code = "RX",
+      .index_commands = &mmdb::kIndexCommands,
   };
   return profile;
 }

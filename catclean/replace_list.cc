@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/program_end.h"
 #include "shell/run_frame.h"
 
 namespace catclean {
@@ -45,6 +46,7 @@ void FillRecord(std::string_view old_name, std::string_view new_name,
 // list file so far (its header) is kept.
 [[noreturn]] void StopWithMessage(const std::string_view* lines, int count) {
   TheReplaceList().file.Close();
+  shell::MarkRunFailed();
   shell::PlainHeader();
   for (int i = 0; i < count; ++i) platform::PrintLine(lines[i]);
   shell::ElapsedTimeExit();

@@ -2,6 +2,7 @@
 
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_processing.h"
+#include "mmdb/index_commands.h"
 
 namespace dupfind {
 namespace {
@@ -97,6 +98,7 @@ const shell::ProgramProfile& TwnlProfile() {
       .processing = RunTwnlProcessing,
       .usage = kUsage,
       .reads_databases_only = true,
+      .index_commands = &mmdb::kIndexCommands,
   };
   return profile;
 }

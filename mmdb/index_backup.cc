@@ -4,6 +4,7 @@
 #include "mmdb/recipe_index.h"
 #include "platform/atomic_replace.h"
 #include "platform/beep.h"
+#include "platform/dry_run.h"
 #include "platform/failure.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
@@ -52,6 +53,8 @@ bool SlotTaken(const std::string& folder, const std::string& slot_path) {
     }
     if (!live) return true;
   }
+  // A dry run leaves it where it is; the slot is free all the same.
+  if (platform::DryRun()) return false;
   if (int code = platform::RemoveFile(slot_path)) {
     platform::ReportFailure(code);
     return true;
@@ -76,6 +79,8 @@ void PrintRow(int row, std::string_view text) {
   PrintRow(4, "");
   PrintRow(5, "");
   platform::Locate(12, 1);
+  shell::MarkClosingText();
+  shell::MarkRunFailed();
   platform::Beep();
   platform::PrintLine(
       "Sorry, Unable to continue ... A Maximum of 9 backups has been "
@@ -102,7 +107,7 @@ std::string PrepareIndexBackup(const std::string& directory,
   const std::string copy = folder + CopyNameFor(SlotName(backup_code, 0));
   int64_t copy_size = -1;
   int copy_code = platform::LookUpFile(copy, &copy_size);
-  if (copy_code == 0 && copy_size >= 0) {
+  if (copy_code == 0 && copy_size >= 0 && !platform::DryRun()) {
     copy_code = platform::RemoveFile(copy);
   }
   if (copy_code != 0) platform::ReportFailure(copy_code);
@@ -111,9 +116,11 @@ std::string PrepareIndexBackup(const std::string& directory,
   // fails ends the run there: the series keeps a gap, which the next scan
   // stops at, and slot 0 still holds its backup.
   for (int k = free_slot; k >= 1; --k) {
-    if (int code =
-            platform::RenameNoReplace(folder + SlotName(backup_code, k - 1),
-                                      folder + SlotName(backup_code, k))) {
+    if (platform::DryRun()) {
+      // Nothing moves.
+    } else if (int code = platform::RenameNoReplace(
+                   folder + SlotName(backup_code, k - 1),
+                   folder + SlotName(backup_code, k))) {
       platform::ReportFailure(code);
     }
     if (IsSorter(backup_code)) PrintRow(7, "");
@@ -128,6 +135,7 @@ std::string PrepareIndexBackup(const std::string& directory,
     PrintRow(7, "A current backup will be saved as " + directory + chosen_name +
                     " ...");
   }
+  if (platform::DryRun()) return chosen_name;
   if (int code = platform::CreateEmptyFile(folder + chosen_name)) {
     platform::ReportFailure(code);
   }
@@ -141,6 +149,11 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   // that neither needs write permission nor creates a missing file.
   const std::string folder = IndexFolder(directory);
   if (!old_index.Open(folder + "INDEX.MME", platform::OpenMode::kReadOnly)) {
+    return;
+  }
+  // A dry run writes the new index outside the database.
+  if (platform::DryRun() && !platform::DivertToScratch(folder + "INDEX.NEW")) {
+    platform::ReportFailure(platform::kErrPathFileAccess);
     return;
   }
   // The database is locked for this run, so an INDEX.NEW here is a
@@ -171,7 +184,15 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
 
 void CommitIndexReplacement(const std::string& directory,
                             const std::string& chosen_name) {
-  ReplaceIndexWith(IndexFolder(directory), "INDEX.NEW", chosen_name);
+  const std::string folder = IndexFolder(directory);
+  if (platform::DryRun()) {
+    // Nothing is renamed; what the run reads of this index from now on is
+    // the new one, as after a real swap, by either name of its folder.
+    platform::Divert(directory + "INDEX.MME", folder + "INDEX.NEW");
+    platform::Divert(folder + "INDEX.MME", folder + "INDEX.NEW");
+    return;
+  }
+  ReplaceIndexWith(folder, "INDEX.NEW", chosen_name);
 }
 
 }  // namespace mmdb

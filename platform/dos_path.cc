@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dry_run.h"
 #include "platform/failure.h"
 
 namespace platform {
@@ -92,6 +93,8 @@ int ResolveDosPath(std::string_view dos_path, std::string* linux_path) {
     path = (path == "/" ? "" : path) + "/" + matched;
   }
   if (path.empty()) path = "/";
+  // A dry run's index files live elsewhere (dry_run.h).
+  if (const std::string* diverted = DivertedPath(path)) path = *diverted;
   *linux_path = path;
   return 0;
 }

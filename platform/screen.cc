@@ -110,6 +110,7 @@ void Print(std::string_view text) {
 
 void PrintLine(std::string_view text) {
   Print(text);
+  the_screen.last_line_row = the_screen.row;
   NextRow(the_screen);
   Changed();
 }

@@ -28,6 +28,8 @@ struct Screen {
   uint8_t bg = 0;
   // Bumped on every change, so the mirror knows when to paint.
   uint64_t version = 0;
+  // The row the last line end was printed on (0 before the first).
+  int last_line_row = 0;
 };
 
 // The one screen of the program.

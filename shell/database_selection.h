@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "shell/run_report.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -37,9 +38,11 @@ void ForEachDatabase(Visit visit) {
     for (int row = 1; row <= kRowsPerPage; ++row) {
       std::string& entry = State().path_grid[page][row];
       if (SelectDatabase(entry)) {
+        const int number = (page - 1) * kRowsPerPage + row;
         if (!LockDatabase(entry)) DatabaseInUse(entry);
-        visit(static_cast<const std::string&>(entry),
-              (page - 1) * kRowsPerPage + row);
+        ReportDatabaseStarted(entry, number);
+        visit(static_cast<const std::string&>(entry), number);
+        ReportDatabaseFinished(entry, number);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/parameter_file.h"
+#include "shell/program_end.h"
 #include "shell/run_frame.h"
 #include "shell/state.h"
 
@@ -123,6 +124,7 @@ void ErrorTrap(int code) {
 void ErrorReport(int section) {
   ScopedSection scope(Sections().error_trap);
   platform::DosFile::CloseAll();
+  MarkRunFailed();
   PlainHeader();
   platform::PrintLine("");
   int code = State().error_code;

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/keys.h"
+#include "shell/program_end.h"
 #include "shell/run_frame.h"
 #include "shell/state.h"
 
@@ -117,6 +118,7 @@ void PlainHeader() {
   platform::PrintLine(ContactLine());
   UseColors(ColorPair::kNormal);
   platform::Locate(4, 1);
+  MarkClosingText();
 }
 
 void KeyPrompt() {

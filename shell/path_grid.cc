@@ -32,6 +32,7 @@ int CursorScreenRow() { return platform::TheScreen().row; }
 void PrintErrorMark() {
   const ProgramProfile& p = Profile();
   std::string_view message = ErrorMessage(State().error_code);
+  State().path_mark = message;
   std::string mark =
       std::string(p.error_mark_prefix) + std::string(message) + "]";
   PrintAt(CursorScreenRow(),
@@ -41,6 +42,7 @@ void PrintErrorMark() {
 }
 
 void PrintMarkLine(int column, std::string_view mark) {
+  State().path_mark = mark.substr(1, mark.size() - 2);  // without [ ]
   PrintAt(CursorScreenRow(), column, "", ColorPair::kBlinkingHighlight);
   platform::PrintLine(mark);
   UseColors(ColorPair::kNormal);

@@ -78,6 +78,21 @@ struct FieldSpec {
   int list_width = 0;  // 0 for a Y/N switch; the width of a character list
 };
 
+// The command-line commands on a database's index files (--backups,
+// --restore): the files are known to the database room, which the shell
+// reaches only through the profile.
+struct IndexCommands {
+  // The lines that list the index files of the database in `directory`
+  // (a DOS or a Linux path ending in a separator), into *text. Returns 0 or
+  // the DOS code of what keeps the folder from being read.
+  int (*list_index_files)(const std::string& directory, std::string* text);
+  // Makes backup `slot` of the kind `backup_code` the live index, the way a
+  // run replaces it. Failures go to the error trap. Returns the name the
+  // backup itself has afterwards.
+  std::string (*restore_backup)(const std::string& directory,
+                                std::string_view backup_code, int slot);
+};
+
 struct ProgramProfile {
   std::string_view program_code;
   std::string_view long_name;
@@ -108,6 +123,10 @@ struct ProgramProfile {
   // (so read-only archives pass) and shares each database with other
   // readers; the others check for writing and hold each database alone.
   bool reads_databases_only = false;
+  // "RX" or "DL" for a program that rewrites indexes behind backups, ""
+  // for one that never changes a database.
+  std::string_view backup_code = "";
+  const IndexCommands* index_commands = nullptr;
 };
 
 }  // namespace shell

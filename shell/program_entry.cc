@@ -1,13 +1,21 @@
 #include "shell/program_entry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/dry_run.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "shell/batch_run.h"
+#include "shell/command_line.h"
+#include "shell/index_command_run.h"
+#include "shell/program_end.h"
 #include "shell/start_up.h"
+#include "shell/version_text.h"
 
 namespace shell {
 namespace {
@@ -17,35 +25,81 @@ constexpr std::string_view kCommonUsage =
     "\n"
     "Paths are written the DOS way (C:\\MM\\). A drive letter X: is the\n"
     "directory named by the environment variable DOSDRIVE_X, for example\n"
-    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25 (UTF-8).\n";
+    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25 (UTF-8), except\n"
+    "with --batch, --backups and --restore.\n";
 
-void PrintUsage(const ProgramProfile& profile, FILE* out) {
-  std::fputs(std::string(profile.usage).c_str(), out);
-  std::fputs(std::string(kCommonUsage).c_str(), out);
-}
+constexpr std::string_view kBatchUsage =
+    "\n"
+    "  --batch           run without a terminal with the saved settings of\n"
+    "                    the current directory, as Enter on the parameter\n"
+    "                    screen would; progress and errors on standard\n"
+    "                    error, the closing lines on standard output\n";
+constexpr std::string_view kDryRunUsage =
+    "  --dry-run         do everything and write the reports, but change no\n"
+    "                    database (with or without --batch)\n";
+constexpr std::string_view kBackupsUsage =
+    "  --backups PATH    list INDEX.MME and the backups of the database at\n"
+    "                    PATH\n";
+constexpr std::string_view kRestoreUsage =
+    "  --restore PATH NAME\n"
+    "                    make backup NAME the live index of the database at\n"
+    "                    PATH; the index it replaces becomes the newest\n"
+    "                    backup\n";
+constexpr std::string_view kHelpUsage =
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 refused or failed, 2 bad command line.\n";
 
 }  // namespace
 
-int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
-  std::string code(profile.program_code);
-  if (argc > 1) {
-    std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      PrintUsage(profile, stdout);
-      return 0;
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("%s %s\n", code.c_str(),
-                  std::string(profile.version_text).c_str());
-      return 0;
-    }
-    PrintUsage(profile, stderr);
-    return 2;
+std::string UsageTextFor(const ProgramProfile& profile) {
+  const bool writes = !profile.backup_code.empty();
+  std::string text(profile.usage);
+  text += kBatchUsage;
+  if (writes) text += kDryRunUsage;
+  text += kBackupsUsage;
+  if (writes) text += kRestoreUsage;
+  text += kHelpUsage;
+  text += kCommonUsage;
+  return text;
+}
+
+namespace {
+
+// GNU programs fail when their help cannot be written (a full disk,
+// a closed pipe), rather than claiming success.
+int WriteAll(const ProgramProfile& profile, const std::string& text) {
+  errno = 0;
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: write error: %s\n",
+                 std::string(profile.program_code).c_str(),
+                 std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailed;
   }
+  return kExitDone;
+}
+
+// The closing lines of a run without a terminal are its result: when they
+// cannot be written the run has failed, whatever it did.
+int Finish(const ProgramProfile& profile, int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: write error: %s\n",
+                 std::string(profile.program_code).c_str(),
+                 std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailed;
+  }
+  return status;
+}
+
+int RunOnTerminal(const ProgramProfile& profile) {
   std::string error;
   if (!platform::TerminalStart(&error)) {
-    std::fprintf(stderr, "%s: %s\n", code.c_str(), error.c_str());
-    return 1;
+    std::fprintf(stderr, "%s: %s\n", std::string(profile.program_code).c_str(),
+                 error.c_str());
+    return kExitFailed;
   }
   // In front of the terminal's handlers, which it hands the signal on to.
   platform::InstallInterruptCleanup();
@@ -58,6 +112,44 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
   platform::SetShowScreenHook(nullptr);
   platform::RemoveInterruptCleanup();
   platform::TerminalStop();
+  return status;
+}
+
+// A run without a terminal cleans up after an interrupt just the same (a
+// nightly job that is stopped, say).
+int RunWithoutTerminal(const ProgramProfile& profile) {
+  platform::InstallInterruptCleanup();
+  int status = RunBatch(profile, stdout, stderr);
+  platform::RemoveInterruptCleanup();
+  return Finish(profile, status);
+}
+
+}  // namespace
+
+int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
+  CommandLine line;
+  if (!ParseCommandLine(profile, argc, argv, &line, stderr)) {
+    return kExitBadCommandLine;
+  }
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      return WriteAll(profile, UsageTextFor(profile));
+    case CommandLine::Action::kVersion:
+      return WriteAll(profile, VersionText(profile));
+    case CommandLine::Action::kBackups:
+      return Finish(profile,
+                    RunBackupsCommand(profile, line.path, stdout, stderr));
+    case CommandLine::Action::kRestore:
+      return Finish(profile, RunRestoreCommand(profile, line.path,
+                                               line.backup_name, stdout,
+                                               stderr));
+    case CommandLine::Action::kRun:
+      break;
+  }
+  platform::SetDryRun(line.dry_run);
+  int status =
+      line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);
+  platform::EndDryRun();
   return status;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/picture.h"
+#include "shell/run_report.h"
 
 namespace shell {
 namespace {
@@ -148,6 +149,7 @@ const std::string& FormatPercent(double value, PercentFigure* figure) {
     // Halves and figures too wide for the picture take the slow road.
     figure->text = FormatPicture("###.##%", value);
     figure->hundredths = -1;
+    ReportShareDone(figure->text);
     return figure->text;
   }
   // "ddd.dd%": the whole part right-aligned in three places.
@@ -162,6 +164,7 @@ const std::string& FormatPercent(double value, PercentFigure* figure) {
   }
   figure->text.assign(text, sizeof text);
   figure->hundredths = hundredths;
+  ReportShareDone(figure->text);
   return figure->text;
 }
 

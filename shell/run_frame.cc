@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/dry_run.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/parameter_file.h"
@@ -22,6 +23,10 @@ void RunFrame() {
   if (s.abort_flag != 1) {
     ScopedSection section(Sections().run_frame_processing);
     Profile().processing();
+    if (platform::DryRun()) {
+      platform::PrintLine("");
+      platform::PrintLine("This was a dry run: no database was changed.");
+    }
   }
   ElapsedTimeExit();
 }

@@ -128,7 +128,7 @@ int RunProgram(const ProgramProfile& profile) {
   }
   platform::DosFile::CloseAll();
   platform::ReleaseFolderLocks();
-  return 0;
+  return State().exit_status;
 }
 
 }  // namespace shell

@@ -52,6 +52,13 @@ struct ShellState {
   std::string cursor_text = "_";
   std::string other_text = " ";
   double blink_ref = 0;
+
+  // How the run ends: the exit status (0 done, 1 refused or failed), the
+  // row the text it ends with starts on (the closing lines, the error
+  // report), and the text of the last mark a path check showed.
+  int exit_status = 0;
+  int closing_row = 4;
+  std::string path_mark;
 };
 
 ShellState& State();

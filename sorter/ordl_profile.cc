@@ -1,5 +1,6 @@
 #include "sorter/ordl_profile.h"
 
+#include "mmdb/index_commands.h"
 #include "sorter/ordl_fields.h"
 #include "sorter/ordl_parameter_keys.h"
 #include "sorter/ordl_processing.h"
@@ -97,6 +98,8 @@ const shell::ProgramProfile& OrdlProfile() {
       .processing = RunOrdlProcessing,
       .usage = kUsage,
       .field_key_hook = OrdlFieldKey,
+      .backup_code = "DL",
+      .index_commands = &mmdb::kIndexCommands,
   };
   return profile;
 }

@@ -1,0 +1,83 @@
+#include "mmdb/index_listing.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "mmdb/recipe_record.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "shell/picture.h"
+
+namespace mmdb {
+namespace {
+
+constexpr int kSlots = 10;
+constexpr const char* kCodes[] = {"RX", "DL"};
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text
+                             : text;
+}
+
+std::string ModificationTime(const struct stat& st) {
+  char text[32];
+  struct tm local;
+  localtime_r(&st.st_mtime, &local);
+  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// What a file of that name and length is to the programs.
+std::string WhatItIs(const std::string& name, int64_t size) {
+  if (name == "INDEX.MME") return "live index";
+  if (name == "INDEX.NEW") return "left by an interrupted run (not in use)";
+  if (size == 0) return "empty placeholder of an interrupted run (free slot)";
+  const std::string program = name[9] == 'R' ? "RBRX" : "ORDL";
+  return program + " backup" + (name.back() == '0' ? ", the newest" : "");
+}
+
+void AddLine(const std::string& directory, const std::string& name,
+             std::string* text) {
+  std::string path;
+  if (platform::ResolveDosPath(directory + name, &path) != 0) return;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int64_t size = st.st_size;
+  const int64_t recipes = size / kRecordSize > 0 ? size / kRecordSize - 1 : 0;
+  *text += Padded(name, 14) + ModificationTime(st) + "  " +
+           RightAligned(shell::FormatWithCommas(size), 13) + " bytes  " +
+           RightAligned(shell::FormatWithCommas(recipes), 9) + " recipes  " +
+           WhatItIs(name, size) + "\n";
+}
+
+}  // namespace
+
+int ListIndexFiles(const std::string& directory, std::string* text) {
+  std::string folder;
+  if (int code = platform::ResolveDosPath(directory, &folder)) return code;
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) {
+    return platform::DosErrorFromErrno(errno, errno == ENOENT);
+  }
+  if (!S_ISDIR(st.st_mode)) return platform::kErrPathNotFound;
+  text->clear();
+  AddLine(directory, "INDEX.MME", text);
+  for (const char* code : kCodes) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      AddLine(directory,
+              "INDEXOLD." + std::string(code) + static_cast<char>('0' + slot),
+              text);
+    }
+  }
+  AddLine(directory, "INDEX.NEW", text);
+  return 0;
+}
+
+}  // namespace mmdb

@@ -1,0 +1,24 @@
+// Going back to a backup: a backup of INDEX.MME becomes the live index
+// again through the same crash-safe steps a run's swap takes, so that at
+// every moment INDEX.MME is either the index it replaces or the backup.
+#ifndef MMDB_INDEX_RESTORE_H_
+#define MMDB_INDEX_RESTORE_H_
+
+#include <string>
+#include <string_view>
+
+namespace mmdb {
+
+// Makes INDEXOLD.<backup_code><slot> of the database in `directory` its
+// live index. The index it replaces becomes the newest backup (slot 0, the
+// others moving up as in a run, the backup itself with them, so it stays a
+// file); a synced copy of the backup is put in place by one atomic rename.
+// A backup series without a free slot ends the program with the limit
+// message, changing nothing; failures go to the error trap. Returns the
+// name the backup has afterwards.
+std::string RestoreIndexBackup(const std::string& directory,
+                               std::string_view backup_code, int slot);
+
+}  // namespace mmdb
+
+#endif  // MMDB_INDEX_RESTORE_H_

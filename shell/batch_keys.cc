@@ -1,0 +1,101 @@
+#include "shell/batch_keys.h"
+
+#include "platform/screen.h"
+#include "shell/line_reporter.h"
+#include "shell/path_grid.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
+
+namespace shell {
+namespace {
+
+const std::string kF5 = std::string(1, '\0') + '\x3f';
+const std::string kEnter = "\r";
+
+struct Rule {
+  FILE* err = stderr;
+  bool paths_checked = false;
+  bool ended_by_rule = false;
+  int skipped = 0;
+} rule;
+
+[[noreturn]] void EndRun() {
+  rule.ended_by_rule = true;
+  MarkRunFailed();
+  throw ProgramEnd{};
+}
+
+void Refuse(const std::string& what) {
+  std::fprintf(rule.err, "%s: %s: %s\n",
+               std::string(Profile().program_code).c_str(), what.c_str(),
+               State().path_mark.c_str());
+}
+
+// The checks F5 makes, all of them, in the mode that shows each refusal's
+// mark; every refused path is a line.
+bool PathsAccepted() {
+  ShellState& s = State();
+  const std::string saved_mode = s.check_mode;
+  s.check_mode = "Y";
+  bool accepted = true;
+  s.path_mark.clear();
+  CheckOutputPath();
+  if (s.path_error_flag == 1) {
+    Refuse("Output path " + s.output_path);
+    accepted = false;
+  }
+  if (s.path_grid[1][1].empty()) s.path_grid[1][1] = ".\\";
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      if (s.path_grid[page][row].empty()) continue;
+      s.path_mark.clear();
+      CheckPath(page, row);
+      if (s.path_error_flag == 1) {
+        Refuse("Database File " +
+               std::to_string((page - 1) * kRowsPerPage + row) + " " +
+               s.path_grid[page][row]);
+        accepted = false;
+      }
+    }
+  }
+  s.check_mode = saved_mode;
+  s.path_error_flag = 0;
+  return accepted;
+}
+
+}  // namespace
+
+void StartBatchKeys(FILE* err) {
+  rule = Rule{};
+  rule.err = err;
+}
+
+std::string BatchKey() {
+  const ShellState& s = State();
+  const SectionTable& sections = Sections();
+  const int section = s.current_section;
+  if (section == sections.key_prompt) return " ";
+  if (section == sections.edit_loop) {
+    // A second wait on the path screen means F5 was refused after all.
+    if (rule.paths_checked || !PathsAccepted()) EndRun();
+    rule.paths_checked = true;
+    return kF5;
+  }
+  if (section == sections.parameter_screen) return kEnter;
+  if (section == sections.error_trap) {
+    // The parameter file could not be read: the run does not go on with
+    // defaults it was never given.
+    WriteScreenLines(1, platform::TheScreen().last_line_row, rule.err);
+    EndRun();
+  }
+  // A question of the processing: Enter leaves the category picker on its
+  // first entry, "SKIP IT".
+  ++rule.skipped;
+  return kEnter;
+}
+
+int SkippedQuestions() { return rule.skipped; }
+
+bool EndedByRule() { return rule.ended_by_rule; }
+
+}  // namespace shell

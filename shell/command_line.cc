@@ -1,0 +1,134 @@
+#include "shell/command_line.h"
+
+#include <string_view>
+
+namespace shell {
+namespace {
+
+using Action = CommandLine::Action;
+
+class Parser {
+ public:
+  Parser(const ProgramProfile& profile, int argc, const char* const* argv,
+         CommandLine* line, FILE* err)
+      : profile_(profile), argc_(argc), argv_(argv), line_(line), err_(err) {}
+
+  bool Parse() {
+    bool options_ended = false;
+    for (next_ = 1; next_ < argc_;) {
+      const std::string_view arg = argv_[next_++];
+      if (options_ended || arg.size() < 2 || arg[0] != '-') {
+        return Complain("unexpected argument '" + std::string(arg) + "'");
+      }
+      if (arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (arg == "-h" || arg == "--help") {
+        line_->action = Action::kHelp;
+        return true;
+      }
+      if (arg == "-V" || arg == "--version") {
+        line_->action = Action::kVersion;
+        return true;
+      }
+      if (!Option(arg)) return false;
+    }
+    return Consistent();
+  }
+
+ private:
+  bool Option(std::string_view arg) {
+    const bool writes_databases = !profile_.backup_code.empty();
+    std::string_view name = arg;
+    std::string_view value;
+    bool has_value = false;
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != arg.npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    if (name == "--batch" && !has_value) {
+      line_->batch = true;
+    } else if (name == "--dry-run" && !has_value && writes_databases) {
+      line_->dry_run = true;
+    } else if (name == "--backups") {
+      if (!SetAction(Action::kBackups, name)) return false;
+      if (!has_value && !TakeValue(name, &value)) return false;
+      line_->path = value;
+    } else if (name == "--restore" && !has_value && writes_databases) {
+      if (!SetAction(Action::kRestore, name)) return false;
+      std::string_view backup;
+      if (!TakeValue(name, &value) || !TakeValue(name, &backup)) return false;
+      line_->path = value;
+      line_->backup_name = backup;
+    } else if (name.starts_with("--") && Known(name)) {
+      return Complain("option '" + std::string(name) +
+                      (has_value ? "' takes no value" : "' is not for " +
+                                       std::string(profile_.program_code)));
+    } else if (name.starts_with("--")) {
+      return Complain("unrecognized option '" + std::string(arg) + "'");
+    } else {
+      return Complain("invalid option -- '" + std::string(arg.substr(1)) +
+                      "'");
+    }
+    return true;
+  }
+
+  static bool Known(std::string_view name) {
+    return name == "--batch" || name == "--dry-run" || name == "--restore" ||
+           name == "--help" || name == "--version";
+  }
+
+  bool SetAction(Action action, std::string_view name) {
+    if (line_->action != Action::kRun) {
+      return Complain("option '" + std::string(name) +
+                      "' goes with no other command");
+    }
+    line_->action = action;
+    return true;
+  }
+
+  bool TakeValue(std::string_view name, std::string_view* value) {
+    if (next_ >= argc_ || std::string_view(argv_[next_]).empty()) {
+      return Complain("option '" + std::string(name) +
+                      "' requires an argument");
+    }
+    *value = argv_[next_++];
+    return true;
+  }
+
+  // The commands on backups run on their own, not as a run of the program.
+  bool Consistent() {
+    if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
+      return Complain(std::string(line_->batch ? "--batch" : "--dry-run") +
+                      " goes with a run, not with " +
+                      (line_->action == Action::kBackups ? "--backups"
+                                                         : "--restore"));
+    }
+    return true;
+  }
+
+  bool Complain(const std::string& what) {
+    const std::string code(profile_.program_code);
+    std::fprintf(err_, "%s: %s\nTry '%s --help'.\n", code.c_str(), what.c_str(),
+                 code.c_str());
+    return false;
+  }
+
+  const ProgramProfile& profile_;
+  int argc_;
+  const char* const* argv_;
+  CommandLine* line_;
+  FILE* err_;
+  int next_ = 1;
+};
+
+}  // namespace
+
+bool ParseCommandLine(const ProgramProfile& profile, int argc,
+                      const char* const* argv, CommandLine* line, FILE* err) {
+  return Parser(profile, argc, argv, line, err).Parse();
+}
+
+}  // namespace shell

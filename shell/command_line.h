@@ -1,0 +1,31 @@
+// The command line of the three programs: what to do, read the GNU way
+// (options in any order, "--" ends them, --help and --version win where
+// they stand), and the one-line complaint about a bad one.
+#ifndef SHELL_COMMAND_LINE_H_
+#define SHELL_COMMAND_LINE_H_
+
+#include <cstdio>
+#include <string>
+
+#include "shell/profile.h"
+
+namespace shell {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kBackups, kRestore };
+  Action action = Action::kRun;
+  bool batch = false;
+  bool dry_run = false;
+  std::string path;         // --backups, --restore
+  std::string backup_name;  // --restore
+};
+
+// Fills *line from the arguments. On a bad command line prints one line
+// saying what is wrong and "Try 'RBRX --help'." to `err` and returns
+// false.
+bool ParseCommandLine(const ProgramProfile& profile, int argc,
+                      const char* const* argv, CommandLine* line, FILE* err);
+
+}  // namespace shell
+
+#endif  // SHELL_COMMAND_LINE_H_
