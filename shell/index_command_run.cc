@@ -1,5 +1,6 @@
 #include "shell/index_command_run.h"
 
+#include "platform/atomic_replace.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "shell/error_trap.h"
@@ -78,6 +79,11 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   }
   StartCommandState(profile);
   const std::string directory = AsDirectory(path);
+  if (platform::FileSize(directory + UpperCase(name)) <= 0) {
+    std::fprintf(err, "%s: %s: no backup %s in this path\n", code.c_str(),
+                 path.c_str(), UpperCase(name).c_str());
+    return kExitFailed;
+  }
   std::string restored_name;
   try {
     restored_name = profile.index_commands->restore_backup(
@@ -93,7 +99,7 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   std::fprintf(out,
                "%s: %s is the live index of %s again; the index it replaced "
                "is INDEXOLD.%s0, the backup itself is now %s\n",
-               code.c_str(), UpperCase(name).c_str(), directory.c_str(),
+               code.c_str(), UpperCase(name).c_str(), path.c_str(),
                std::string(profile.backup_code).c_str(),
                restored_name.c_str());
   return kExitDone;
