@@ -1,0 +1,271 @@
+#include "shell/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catclean/rbrx_profile.h"
+#include "dupfind/twnl_profile.h"
+#include "platform/dry_run.h"
+#include "shell/tests/batch_test_support.h"
+#include "sorter/ordl_profile.h"
+#include "tools/category_names.h"
+
+namespace shell {
+namespace {
+
+using batch_testing::CaughtStream;
+using batch_testing::Contents;
+using batch_testing::FolderState;
+using batch_testing::ReadFolder;
+using testing_support::kEnter;
+using testing_support::ParameterFileText;
+using testing_support::ProgramRun;
+using testing_support::ScratchDirectory;
+
+std::string Padded(std::string name) {
+  name.resize(11, ' ');
+  return name;
+}
+
+// RBRX.REP with its header and one learned pair: the first category the
+// generator puts off the table becomes the first table category.
+std::string ReplaceListWithOnePair() {
+  return Padded("OLDCAT") + "," + Padded("NEWCAT") + ".\r\n" +
+         Padded(tools::OffTableCategoryNames()[0]) + "," +
+         Padded(tools::CategoryTableNames(40)[0]) + ".\r\n";
+}
+
+struct ProgramCase {
+  const char* name;
+  const ProgramProfile& (*profile)();
+  std::vector<std::string> options;
+  bool with_replace_list;
+};
+
+const ProgramCase kPrograms[] = {
+    {"RBRX", catclean::RbrxProfile,
+     {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, true},
+    {"ORDL", sorter::OrdlProfile,
+     {"Y", "Y", "Y", "N", "Y", "Y", "!#             "}, false},
+    {"TWNL", dupfind::TwnlProfile, {"Y", "Y", "Y", "N", "Y", "N"}, false},
+};
+
+// The folder a program starts in: the two databases, the saved settings
+// naming them, and for RBRX a replacement it has learned.
+void PrepareFolder(const ScratchDirectory& dir, const ProgramCase& c) {
+  batch_testing::WriteDatabases(dir);
+  dir.Write(std::string(c.profile().parameter_file),
+            ParameterFileText(c.options, ".\\", {"RECIPES\\", "DESSERTS\\"}));
+  if (c.with_replace_list) dir.Write("RBRX.REP", ReplaceListWithOnePair());
+}
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { batch_testing::PutProgramsOnPath(); }
+  void TearDown() override { platform::EndDryRun(); }
+
+  // Runs the program as --batch would, with `dry_run` as --dry-run.
+  int Batch(const ProgramProfile& profile, bool dry_run = false) {
+    platform::SetDryRun(dry_run);
+    int status = RunBatch(profile, out_.file(), err_.file());
+    platform::EndDryRun();
+    return status;
+  }
+
+  CaughtStream out_;
+  CaughtStream err_;
+};
+
+TEST_F(BatchRunTest, WritesTheFilesAnInteractiveRunWrites) {
+  for (const ProgramCase& c : kPrograms) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> interactive;
+    {
+      ScratchDirectory dir;
+      PrepareFolder(dir, c);
+      ProgramRun run(c.profile());
+      run.StartProcessing();
+      // Enter on "SKIP IT" for every question of RBRX's category picker.
+      for (int i = 0; i < 3000; ++i) run.Key(kEnter);
+      ASSERT_TRUE(run.Run());
+      interactive = Contents(ReadFolder());
+    }
+    ScratchDirectory dir;
+    PrepareFolder(dir, c);
+    CaughtStream out, err;
+    ASSERT_EQ(RunBatch(c.profile(), out.file(), err.file()), 0)
+        << err.Text();
+    EXPECT_EQ(Contents(ReadFolder()), interactive);
+    const std::string code = c.name;
+    EXPECT_NE(err.Text().find(code + ": Database File 1 RECIPES\\: started\n" +
+                              code + ": Database File 1 RECIPES\\: done\n"),
+              std::string::npos)
+        << err.Text();
+    EXPECT_NE(out.Text().find(code + " has been active for"),
+              std::string::npos)
+        << out.Text();
+  }
+}
+
+TEST_F(BatchRunTest, RbrxLeavesUnlearnedCategoriesAndSaysHowMany) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  ASSERT_EQ(Batch(catclean::RbrxProfile()), 0) << err_.Text();
+  // Nothing new was learned; the learned pair was applied.
+  EXPECT_EQ(dir.Read("RBRX.REP"), ReplaceListWithOnePair());
+  EXPECT_NE(dir.Read("CAT.TXT").find(tools::CategoryTableNames(40)[0]),
+            std::string::npos);
+  EXPECT_NE(err_.Text().find(" categories with no learned replacement were "
+                             "left as they were\n"),
+            std::string::npos)
+      << err_.Text();
+  const std::string out = out_.Text();
+  EXPECT_NE(out.find("\nA report has been saved in: CAT.TXT\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Zapping"), std::string::npos) << out;
+}
+
+TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
+  for (const ProgramCase& c : {kPrograms[0], kPrograms[1]}) {
+    SCOPED_TRACE(c.name);
+    const std::string code = c.profile().backup_code == "RX" ? "RX" : "DL";
+    const auto with_leftovers = [&](const ScratchDirectory& dir) {
+      PrepareFolder(dir, c);
+      // Backups to rotate, the placeholder and the INDEX.NEW of an
+      // interrupted run: a real run would move, delete or empty each.
+      dir.Write("RECIPES/INDEXOLD." + code + "0", dir.Read("RECIPES/INDEX.MME"));
+      dir.Write("RECIPES/INDEXOLD." + code + "1", "older");
+      dir.Write("DESSERTS/INDEXOLD." + code + "0", "");
+      dir.Write("DESSERTS/INDEX.NEW", "leftover");
+    };
+    std::map<std::string, std::string> real_reports;
+    {
+      ScratchDirectory dir;
+      with_leftovers(dir);
+      CaughtStream out, err;
+      ASSERT_EQ(RunBatch(c.profile(), out.file(), err.file()), 0);
+      for (const auto& [name, bytes] : Contents(ReadFolder())) {
+        if (name.find('/') == std::string::npos) real_reports[name] = bytes;
+      }
+    }
+    ScratchDirectory dir;
+    with_leftovers(dir);
+    const FolderState before = ReadFolder();
+    CaughtStream out, err;
+    platform::SetDryRun(true);
+    ASSERT_EQ(RunBatch(c.profile(), out.file(), err.file()), 0) << err.Text();
+    platform::EndDryRun();
+    const FolderState after = ReadFolder();
+    std::map<std::string, std::string> dry_reports;
+    for (const auto& [name, file] : after) {
+      if (name.find('/') == std::string::npos) {
+        dry_reports[name] = file.bytes;
+      } else {
+        // Every database file as it was, the same inode included.
+        ASSERT_TRUE(before.count(name)) << name << " was made";
+        EXPECT_TRUE(before.at(name) == file) << name << " changed";
+      }
+    }
+    for (const auto& [name, file] : before) {
+      EXPECT_TRUE(after.count(name)) << name << " went away";
+    }
+    EXPECT_EQ(dry_reports, real_reports);
+    EXPECT_NE(out.Text().find("This was a dry run: no database was changed."),
+              std::string::npos)
+        << out.Text();
+  }
+}
+
+TEST_F(BatchRunTest, RefusedPathsAreLinesAndNothingIsWritten) {
+  ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  dir.MakeDirectory("EMPTY");
+  const std::string settings = ParameterFileText(
+      kPrograms[0].options, ".\\",
+      {"RECIPES\\", "NOWHERE\\", "EMPTY\\", "DESSERTS\\", "RECIPES\\"});
+  dir.Write("RBRX.PRM", settings);
+  const FolderState before = ReadFolder();
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  EXPECT_EQ(err_.Text(),
+            "RBRX: Database File 1 RECIPES\\: Duplicate Path\n"
+            "RBRX: Database File 2 NOWHERE\\: Path not found\n"
+            "RBRX: Database File 3 EMPTY\\: INDEX.MME not found in this path\n"
+            "RBRX: Database File 5 RECIPES\\: Duplicate Path\n");
+  EXPECT_EQ(out_.Text(), "");
+  EXPECT_TRUE(ReadFolder() == before);
+}
+
+TEST_F(BatchRunTest, ARefusedOutputPathIsALine) {
+  ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  dir.Write("TWNL.PRM", ParameterFileText(kPrograms[2].options, "NOWHERE\\",
+                                          {"RECIPES\\"}));
+  EXPECT_EQ(Batch(dupfind::TwnlProfile()), 1);
+  EXPECT_EQ(err_.Text(), "TWNL: Output path NOWHERE\\: Path not found\n");
+}
+
+TEST_F(BatchRunTest, AMissingParameterFileIsAnErrorAndNoDefaultsAreWritten) {
+  for (const ProgramCase& c : kPrograms) {
+    ScratchDirectory dir;
+    batch_testing::WriteDatabases(dir);
+    CaughtStream out, err;
+    EXPECT_EQ(RunBatch(c.profile(), out.file(), err.file()), 1);
+    EXPECT_EQ(err.Text(), std::string(c.name) + ": " + c.name +
+                              ".PRM not found in the current directory; a "
+                              "run on a terminal makes it\n");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"DESSERTS", "RECIPES"}));
+  }
+}
+
+TEST_F(BatchRunTest, ADamagedParameterFileEndsTheRun) {
+  ScratchDirectory dir;
+  dir.Write("RBRX.PRM", "Y\r\nN\r\n");
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  EXPECT_NE(err_.Text().find("problem with your configuration file"),
+            std::string::npos)
+      << err_.Text();
+  EXPECT_EQ(out_.Text(), "");
+}
+
+TEST_F(BatchRunTest, AFailingDatabaseGivesTheErrorReportAndWhatItWorkedOn) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  std::filesystem::remove(dir.path() + "/DESSERTS/CATFILE.MME");
+  const std::string desserts = dir.Read("DESSERTS/INDEX.MME");
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  const std::string err = err_.Text();
+  EXPECT_NE(err.find("An error has occured:  53 ,in section:  2700\n\n"
+                     "The error reported was: \"File not found\"\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("RBRX: this happened while working on Database File 2 "
+                     "DESSERTS\\\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(out_.Text(), "");
+  EXPECT_EQ(dir.Read("DESSERTS/INDEX.MME"), desserts);
+}
+
+TEST_F(BatchRunTest, TheBackupLimitIsAFailureWithItsMessage) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  for (char slot = '0'; slot <= '9'; ++slot) {
+    dir.Write(std::string("RECIPES/INDEXOLD.RX") + slot, "backup");
+  }
+  const FolderState before = ReadFolder("RECIPES");
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  EXPECT_NE(err_.Text().find(
+                "Sorry, Unable to continue ... A Maximum of 9 backups has been "
+                "reached!\n\nPlease delete or rename all INDEXOLD.* files at "
+                "your discretion\n"),
+            std::string::npos)
+      << err_.Text();
+  EXPECT_EQ(out_.Text(), "");
+  EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
+}  // namespace
+}  // namespace shell
