@@ -8,7 +8,11 @@ namespace catclean {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: RBRX [--help | --version]\n"
+    "Usage: RBRX [--dry-run]\n"
+    "       RBRX --batch [--dry-run]\n"
+    "       RBRX --backups PATH\n"
+    "       RBRX --restore PATH NAME\n"
+    "       RBRX --help | --version\n"
     "\n"
     "Rubrix cleans the recipe categories of Meal-Master (tm) 8.0x databases\n"
     "against each database's own category table (CATFILE.MME): it replaces\n"
@@ -20,8 +24,8 @@ constexpr std::string_view kUsage =
     "Files in the current directory: RBRX.PRM (settings), RBRX.REP (learned\n"
     "replacements), colors.mmf (colours, read only).\n"
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
-    "backup INDEXOLD.RX0 (older backups move up to INDEXOLD.RX9); rename a\n"
-    "backup back to INDEX.MME to return to it.\n"
+    "backup INDEXOLD.RX0 (older backups move up to INDEXOLD.RX9); --restore\n"
+    "returns to a backup.\n"
     "Reports in the output directory: CAT.TXT, NOCAT.TXT.\n";
 
 }  // namespace

@@ -8,7 +8,10 @@ namespace dupfind {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: TWNL [--help | --version]\n"
+    "Usage: TWNL\n"
+    "       TWNL --batch\n"
+    "       TWNL --backups PATH\n"
+    "       TWNL --help | --version\n"
     "\n"
     "Twinlo gathers the titles of up to 90 Meal-Master (tm) 8.0x databases,\n"
     "compares them in a normalised form and reports groups of potential\n"

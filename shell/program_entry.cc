@@ -61,6 +61,17 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   text += kBackupsUsage;
   if (writes) text += kRestoreUsage;
   text += kHelpUsage;
+  const std::string code(profile.program_code);
+  text += "\nExamples:\n";
+  if (writes) {
+    text += "  cd ~/mm && " + code + " --batch --dry-run    (see what a run "
+            "would change)\n";
+    text += "  " + code + " --restore ~/dos/MM INDEXOLD." +
+            std::string(profile.backup_code) + "0   (undo the last run)\n";
+  }
+  text += "  " + code + " --backups 'C:\\MM\\'\n";
+  text += "  crontab: 0 2 * * * cd ~/mm && " + code +
+          " --batch >last-run.txt 2>&1\n";
   text += kCommonUsage;
   return text;
 }

@@ -9,7 +9,11 @@ namespace sorter {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: ORDL [--help | --version]\n"
+    "Usage: ORDL [--dry-run]\n"
+    "       ORDL --batch [--dry-run]\n"
+    "       ORDL --backups PATH\n"
+    "       ORDL --restore PATH NAME\n"
+    "       ORDL --help | --version\n"
     "\n"
     "Ordelle cleans the recipe titles of Meal-Master (tm) 8.0x databases with\n"
     "simple filters and rewrites each database in title order, renumbering\n"
@@ -19,8 +23,8 @@ constexpr std::string_view kUsage =
     "(colours,\n"
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
-    "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); rename a\n"
-    "backup back to INDEX.MME to return to it.\n"
+    "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); --restore\n"
+    "returns to a backup.\n"
     "Reports in the output directory: TITLES.TXT.\n";
 
 }  // namespace

@@ -164,12 +164,15 @@ TEST_F(InstalledSuite, HelpVersionAndABadArgumentByTheLowerCaseName) {
 
   CommandResult version = RunInstalled("rbrx --version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "RBRX 1.60\n");
+  EXPECT_EQ(version.out.rfind("RBRX 1.60\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("NO WARRANTY"), std::string::npos);
 
+  // One line on what is wrong and where to look, not the whole usage.
   CommandResult bad = RunInstalled("rbrx --colour");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err.rfind("Usage: RBRX", 0), 0u) << bad.err;
+  EXPECT_EQ(bad.err,
+            "RBRX: unrecognized option '--colour'\nTry 'RBRX --help'.\n");
 }
 
 TEST_F(InstalledSuite, EveryProgramAnswersToItsLowerCaseName) {
@@ -178,7 +181,7 @@ TEST_F(InstalledSuite, EveryProgramAnswersToItsLowerCaseName) {
     for (char& c : code) c = static_cast<char>(c - 'a' + 'A');
     CommandResult version = RunInstalled(std::string(program) + " --version");
     EXPECT_EQ(version.status, 0) << program;
-    EXPECT_EQ(version.out, code + " 1.60\n");
+    EXPECT_EQ(version.out.rfind(code + " 1.60\n", 0), 0u) << version.out;
     CommandResult bad = RunInstalled(std::string(program) + " --what");
     EXPECT_EQ(bad.status, 2) << program;
     EXPECT_NE(bad.err.find(code), std::string::npos) << bad.err;
