@@ -240,7 +240,8 @@ TEST_F(FaultTest, ARealRunAsAUserWhoMayNotWriteTheFolder) {
       << program.screen().Text();
   ASSERT_EQ(chmod((scratch_.path() + "/DB1").c_str(), 0555), 0);
   program.Send(kEnterKey);
-  EXPECT_EQ(program.Wait(), 0);
+  // A run that ends in the error report has failed.
+  EXPECT_EQ(program.Wait(), 1);
   EXPECT_TRUE(
       program.screen().Contains("An error has occured:  70 ,in section:  2700"))
       << program.screen().Text();

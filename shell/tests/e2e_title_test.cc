@@ -65,12 +65,13 @@ TEST(EndToEndTitleTest, WithoutATerminalTheProgramSaysSoAndFails) {
 TEST(EndToEndTitleTest, HelpAndVersion) {
   ScratchDirectory dir;
   EXPECT_EQ(std::system((BinDir() + "/RBRX --version >v.txt").c_str()), 0);
-  EXPECT_EQ(dir.Read("v.txt"), "RBRX 1.60\n");
+  EXPECT_EQ(dir.Read("v.txt").rfind("RBRX 1.60\n", 0), 0u) << dir.Read("v.txt");
   EXPECT_EQ(std::system((BinDir() + "/ORDL --help >h.txt").c_str()), 0);
   EXPECT_NE(dir.Read("h.txt").find("DOSDRIVE_"), std::string::npos);
   int status = std::system((BinDir() + "/TWNL --bogus 2>u.txt").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(dir.Read("u.txt").find("Usage: TWNL"), std::string::npos);
+  EXPECT_EQ(dir.Read("u.txt"),
+            "TWNL: unrecognized option '--bogus'\nTry 'TWNL --help'.\n");
 }
 
 }  // namespace

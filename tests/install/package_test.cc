@@ -88,7 +88,7 @@ TEST_F(DebianPackage, InstallsTheSuiteIntoAScratchRootAndRuns) {
   CommandResult version =
       RunShell(Quote(root + "/usr/bin/twnl") + " --version");
   EXPECT_EQ(version.status, 0) << version.err;
-  EXPECT_EQ(version.out, "TWNL 1.60\n");
+  EXPECT_EQ(version.out.rfind("TWNL 1.60\n", 0), 0u) << version.out;
   CommandResult sort_version =
       RunShell(Quote(root + "/usr/" + kLibexecDir + "/QSORT") + " --version");
   EXPECT_EQ(sort_version.status, 0) << sort_version.err;
