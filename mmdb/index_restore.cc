@@ -65,9 +65,8 @@ std::string RestoreIndexBackup(const std::string& directory,
   }
   // The rotation moves every backup below the first free slot up by one,
   // the one to restore too.
-  const int moved_slot = slot < FirstFreeSlot(directory, backup_code)
-                             ? slot + 1
-                             : slot;
+  const int moved_slot =
+      slot < FirstFreeSlot(directory, backup_code) ? slot + 1 : slot;
   const std::string chosen_name = PrepareIndexBackup(directory, backup_code);
   const std::string backup_name = SlotName(backup_code, moved_slot);
   CopyToNewIndex(directory + backup_name, directory);

@@ -1,6 +1,5 @@
 #include "platform/dry_run.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,8 +18,8 @@ int scratch_count = 0;
 bool MakeScratchFolder() {
   if (!scratch_folder.empty()) return true;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                        "/mm-dry-run.XXXXXX";
+  std::string pattern =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/mm-dry-run.XXXXXX";
   if (!mkdtemp(pattern.data())) return false;
   scratch_folder = pattern;
   return true;

@@ -32,8 +32,8 @@ int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err) {
   if (!EndedByRule()) {
     WriteClosingText(status == kExitDone ? out : err);
     if (status != kExitDone && !CurrentDatabase().empty()) {
-      std::fprintf(err, "%s: this happened while working on %s\n",
-                   code.c_str(), CurrentDatabase().c_str());
+      std::fprintf(err, "%s: this happened while working on %s\n", code.c_str(),
+                   CurrentDatabase().c_str());
     }
   }
   if (SkippedQuestions() > 0) {

@@ -63,14 +63,14 @@ class Parser {
       line_->path = value;
       line_->backup_name = backup;
     } else if (name.starts_with("--") && Known(name)) {
-      return Complain("option '" + std::string(name) +
-                      (has_value ? "' takes no value" : "' is not for " +
-                                       std::string(profile_.program_code)));
+      return Complain(
+          "option '" + std::string(name) +
+          (has_value ? "' takes no value"
+                     : "' is not for " + std::string(profile_.program_code)));
     } else if (name.starts_with("--")) {
       return Complain("unrecognized option '" + std::string(arg) + "'");
     } else {
-      return Complain("invalid option -- '" + std::string(arg.substr(1)) +
-                      "'");
+      return Complain("invalid option -- '" + std::string(arg.substr(1)) + "'");
     }
     return true;
   }
@@ -101,10 +101,10 @@ class Parser {
   // The commands on backups run on their own, not as a run of the program.
   bool Consistent() {
     if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
-      return Complain(std::string(line_->batch ? "--batch" : "--dry-run") +
-                      " goes with a run, not with " +
-                      (line_->action == Action::kBackups ? "--backups"
-                                                         : "--restore"));
+      return Complain(
+          std::string(line_->batch ? "--batch" : "--dry-run") +
+          " goes with a run, not with " +
+          (line_->action == Action::kBackups ? "--backups" : "--restore"));
     }
     return true;
   }

@@ -50,7 +50,8 @@ int RunBackupsCommand(const ProgramProfile& profile, const std::string& path,
   const std::string code(profile.program_code);
   const std::string directory = AsDirectory(path);
   std::string text;
-  if (int failure = profile.index_commands->list_index_files(directory, &text)) {
+  if (int failure =
+          profile.index_commands->list_index_files(directory, &text)) {
     std::fprintf(err, "%s: %s: %s\n", code.c_str(), path.c_str(),
                  std::string(ErrorMessage(failure)).c_str());
     return kExitFailed;
@@ -100,8 +101,7 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
                "%s: %s is the live index of %s again; the index it replaced "
                "is INDEXOLD.%s0, the backup itself is now %s\n",
                code.c_str(), UpperCase(name).c_str(), path.c_str(),
-               std::string(profile.backup_code).c_str(),
-               restored_name.c_str());
+               std::string(profile.backup_code).c_str(), restored_name.c_str());
   return kExitDone;
 }
 

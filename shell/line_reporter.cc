@@ -35,8 +35,8 @@ void EndShareLine() {
 }
 
 void DatabaseStarted(const std::string& directory, int number) {
-  reporter.database = "Database File " + std::to_string(number) + " " +
-                      directory;
+  reporter.database =
+      "Database File " + std::to_string(number) + " " + directory;
   EndShareLine();
   std::fprintf(reporter.err, "%s: %s: started\n", Code().c_str(),
                reporter.database.c_str());
@@ -60,13 +60,12 @@ void ShareDone(std::string_view percent_text) {
   reporter.last_share = now;
   reporter.share_shown = true;
   std::fprintf(reporter.err, "\r%s: %s: %.*s", Code().c_str(),
-               reporter.database.c_str(),
-               static_cast<int>(percent_text.size()), percent_text.data());
+               reporter.database.c_str(), static_cast<int>(percent_text.size()),
+               percent_text.data());
   std::fflush(reporter.err);
 }
 
-constexpr RunWatcher kWatcher = {DatabaseStarted, DatabaseFinished,
-                                 ShareDone};
+constexpr RunWatcher kWatcher = {DatabaseStarted, DatabaseFinished, ShareDone};
 
 std::string Utf8Row(int row) {
   std::string text = platform::RowText(row);

@@ -64,7 +64,8 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   const std::string code(profile.program_code);
   text += "\nExamples:\n";
   if (writes) {
-    text += "  cd ~/mm && " + code + " --batch --dry-run    (see what a run "
+    text += "  cd ~/mm && " + code +
+            " --batch --dry-run    (see what a run "
             "would change)\n";
     text += "  " + code + " --restore ~/dos/MM INDEXOLD." +
             std::string(profile.backup_code) + "0   (undo the last run)\n";
@@ -151,9 +152,9 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
       return Finish(profile,
                     RunBackupsCommand(profile, line.path, stdout, stderr));
     case CommandLine::Action::kRestore:
-      return Finish(profile, RunRestoreCommand(profile, line.path,
-                                               line.backup_name, stdout,
-                                               stderr));
+      return Finish(profile,
+                    RunRestoreCommand(profile, line.path, line.backup_name,
+                                      stdout, stderr));
     case CommandLine::Action::kRun:
       break;
   }

@@ -45,10 +45,14 @@ struct ProgramCase {
 };
 
 const ProgramCase kPrograms[] = {
-    {"RBRX", catclean::RbrxProfile,
-     {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, true},
-    {"ORDL", sorter::OrdlProfile,
-     {"Y", "Y", "Y", "N", "Y", "Y", "!#             "}, false},
+    {"RBRX",
+     catclean::RbrxProfile,
+     {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"},
+     true},
+    {"ORDL",
+     sorter::OrdlProfile,
+     {"Y", "Y", "Y", "N", "Y", "Y", "!#             "},
+     false},
     {"TWNL", dupfind::TwnlProfile, {"Y", "Y", "Y", "N", "Y", "N"}, false},
 };
 
@@ -95,16 +99,14 @@ TEST_F(BatchRunTest, WritesTheFilesAnInteractiveRunWrites) {
     ScratchDirectory dir;
     PrepareFolder(dir, c);
     CaughtStream out, err;
-    ASSERT_EQ(RunBatch(c.profile(), out.file(), err.file()), 0)
-        << err.Text();
+    ASSERT_EQ(RunBatch(c.profile(), out.file(), err.file()), 0) << err.Text();
     EXPECT_EQ(Contents(ReadFolder()), interactive);
     const std::string code = c.name;
     EXPECT_NE(err.Text().find(code + ": Database File 1 RECIPES\\: started\n" +
                               code + ": Database File 1 RECIPES\\: done\n"),
               std::string::npos)
         << err.Text();
-    EXPECT_NE(out.Text().find(code + " has been active for"),
-              std::string::npos)
+    EXPECT_NE(out.Text().find(code + " has been active for"), std::string::npos)
         << out.Text();
   }
 }
@@ -136,7 +138,8 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
       PrepareFolder(dir, c);
       // Backups to rotate, the placeholder and the INDEX.NEW of an
       // interrupted run: a real run would move, delete or empty each.
-      dir.Write("RECIPES/INDEXOLD." + code + "0", dir.Read("RECIPES/INDEX.MME"));
+      dir.Write("RECIPES/INDEXOLD." + code + "0",
+                dir.Read("RECIPES/INDEX.MME"));
       dir.Write("RECIPES/INDEXOLD." + code + "1", "older");
       dir.Write("DESSERTS/INDEXOLD." + code + "0", "");
       dir.Write("DESSERTS/INDEX.NEW", "leftover");

@@ -87,12 +87,12 @@ inline void WriteDatabases(const ScratchDirectory& dir) {
   tools::GeneratorOptions options;
   options.recipes = 150;
   options.seed = 7;
-  ASSERT_TRUE(tools::GenerateDatabase(dir.path() + "/RECIPES/", options,
-                                      &error))
+  ASSERT_TRUE(
+      tools::GenerateDatabase(dir.path() + "/RECIPES/", options, &error))
       << error;
   options.seed = 8;
-  ASSERT_TRUE(tools::GenerateDatabase(dir.path() + "/DESSERTS/", options,
-                                      &error))
+  ASSERT_TRUE(
+      tools::GenerateDatabase(dir.path() + "/DESSERTS/", options, &error))
       << error;
 }
 

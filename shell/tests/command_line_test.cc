@@ -34,33 +34,111 @@ const Case kRbrxCases[] = {
     {{"--dry-run", "--batch"}, true, Action::kRun, true, true, "", "", ""},
     {{"--dry-run"}, true, Action::kRun, false, true, "", "", ""},
     {{"-h"}, true, Action::kHelp, false, false, "", "", ""},
-    {{"--batch", "--help", "--bogus"}, true, Action::kHelp, true, false, "",
-     "", ""},
+    {{"--batch", "--help", "--bogus"},
+     true,
+     Action::kHelp,
+     true,
+     false,
+     "",
+     "",
+     ""},
     {{"-V"}, true, Action::kVersion, false, false, "", "", ""},
     {{"--version"}, true, Action::kVersion, false, false, "", "", ""},
-    {{"--backups", "C:\\MM\\"}, true, Action::kBackups, false, false,
-     "C:\\MM\\", "", ""},
-    {{"--backups=/srv/mm"}, true, Action::kBackups, false, false, "/srv/mm",
-     "", ""},
-    {{"--restore", "C:\\MM\\", "INDEXOLD.RX2"}, true, Action::kRestore, false,
-     false, "C:\\MM\\", "INDEXOLD.RX2", ""},
-    {{"--", "--batch"}, false, Action::kRun, false, false, "", "",
+    {{"--backups", "C:\\MM\\"},
+     true,
+     Action::kBackups,
+     false,
+     false,
+     "C:\\MM\\",
+     "",
+     ""},
+    {{"--backups=/srv/mm"},
+     true,
+     Action::kBackups,
+     false,
+     false,
+     "/srv/mm",
+     "",
+     ""},
+    {{"--restore", "C:\\MM\\", "INDEXOLD.RX2"},
+     true,
+     Action::kRestore,
+     false,
+     false,
+     "C:\\MM\\",
+     "INDEXOLD.RX2",
+     ""},
+    {{"--", "--batch"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: unexpected argument '--batch'"},
-    {{"--bogus"}, false, Action::kRun, false, false, "", "",
+    {{"--bogus"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: unrecognized option '--bogus'"},
-    {{"-x"}, false, Action::kRun, false, false, "", "",
+    {{"-x"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: invalid option -- 'x'"},
-    {{"C:\\MM\\"}, false, Action::kRun, false, false, "", "",
+    {{"C:\\MM\\"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: unexpected argument 'C:\\MM\\'"},
-    {{"--backups"}, false, Action::kRun, false, false, "", "",
+    {{"--backups"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: option '--backups' requires an argument"},
-    {{"--restore", "C:\\MM\\"}, false, Action::kRun, false, false, "", "",
+    {{"--restore", "C:\\MM\\"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: option '--restore' requires an argument"},
-    {{"--batch=yes"}, false, Action::kRun, false, false, "", "",
+    {{"--batch=yes"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: option '--batch' takes no value"},
-    {{"--backups", "A", "--restore", "B", "C"}, false, Action::kRun, false,
-     false, "", "", "RBRX: option '--restore' goes with no other command"},
-    {{"--batch", "--backups", "A"}, false, Action::kRun, false, false, "", "",
+    {{"--backups", "A", "--restore", "B", "C"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
+     "RBRX: option '--restore' goes with no other command"},
+    {{"--batch", "--backups", "A"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
      "RBRX: --batch goes with a run, not with --backups"},
 };
 
@@ -73,10 +151,10 @@ TEST(CommandLineTest, RbrxOptions) {
     SCOPED_TRACE(shown);
     CommandLine line;
     CaughtStream err;
-    ASSERT_EQ(ParseCommandLine(catclean::RbrxProfile(),
-                               static_cast<int>(argv.size()), argv.data(),
-                               &line, err.file()),
-              c.accepted);
+    ASSERT_EQ(
+        ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
+                         argv.data(), &line, err.file()),
+        c.accepted);
     if (!c.accepted) {
       EXPECT_EQ(err.Text(), c.complaint + "\nTry 'RBRX --help'.\n");
       continue;
@@ -95,8 +173,8 @@ TEST(CommandLineTest, TwnlNeitherDryRunsNorRestores) {
     const char* argv[] = {"TWNL", option, "A", "B"};
     CommandLine line;
     CaughtStream err;
-    EXPECT_FALSE(ParseCommandLine(dupfind::TwnlProfile(), 2, argv, &line,
-                                  err.file()));
+    EXPECT_FALSE(
+        ParseCommandLine(dupfind::TwnlProfile(), 2, argv, &line, err.file()));
     EXPECT_EQ(err.Text(), "TWNL: option '" + std::string(option) +
                               "' is not for TWNL\nTry 'TWNL --help'.\n");
   }
@@ -133,9 +211,8 @@ TEST(CommandLineTest, ProgramsExitStatuses) {
     // Help that cannot be written is a failure, with its reason.
     EXPECT_EQ(Shell(p + " --help >&- 2>/dev/null"), 1);
     EXPECT_EQ(Shell(p + " --version >&- 2>/dev/null"), 1);
-    EXPECT_EQ(Shell(p + " --help 2>&1 >&- | grep -q '^" + p +
-                    ": write error: '"),
-              0);
+    EXPECT_EQ(
+        Shell(p + " --help 2>&1 >&- | grep -q '^" + p + ": write error: '"), 0);
     if (FullDeviceWorks()) {
       EXPECT_EQ(Shell(p + " --help >/dev/full 2>/dev/null"), 1);
       EXPECT_EQ(Shell(p + " -V >/dev/full 2>/dev/null"), 1);

@@ -59,9 +59,9 @@ TEST_F(IndexCommandTest, RestoringTheNewestBackupUndoesARun) {
     EXPECT_EQ(dir.Read("RECIPES/INDEXOLD." + kind.code + "1"), original);
     EXPECT_FALSE(dir.Exists("RECIPES/INDEX.NEW"));
     EXPECT_EQ(err.Text(), "");
-    EXPECT_NE(out.Text().find("the backup itself is now INDEXOLD." +
-                              kind.code + "1"),
-              std::string::npos)
+    EXPECT_NE(
+        out.Text().find("the backup itself is now INDEXOLD." + kind.code + "1"),
+        std::string::npos)
         << out.Text();
   }
 }
@@ -157,9 +157,9 @@ TEST_F(IndexCommandTest, BackupsListsEveryIndexFileWithWhatItIs) {
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    EXPECT_EQ(line.substr(0, 14), expected[i].name +
-                                      std::string(14 - expected[i].name.size(),
-                                                  ' '));
+    EXPECT_EQ(
+        line.substr(0, 14),
+        expected[i].name + std::string(14 - expected[i].name.size(), ' '));
     EXPECT_NE(line.find(" " + expected[i].size + " bytes "), std::string::npos)
         << line;
     EXPECT_NE(line.find(" " + expected[i].recipes + " recipes  "),
