@@ -1,6 +1,9 @@
 #include "shell/batch_run.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -180,6 +183,41 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
               std::string::npos)
         << out.Text();
   }
+}
+
+TEST_F(BatchRunTest, ALivePercentageOnlyWhenStandardErrorIsATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios raw;
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);  // the bytes as written, no CR added to line ends
+  tcsetattr(slave, TCSANOW, &raw);
+  FILE* terminal = fdopen(slave, "w");
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[2]);
+  ASSERT_EQ(RunBatch(dupfind::TwnlProfile(), out_.file(), terminal), 0);
+  std::fclose(terminal);
+  std::string shown;
+  char chunk[4096];
+  for (ssize_t n; (n = read(master, chunk, sizeof chunk)) > 0;) {
+    shown.append(chunk, static_cast<size_t>(n));
+  }
+  close(master);
+  // The first share of a database at once, on one line that is wiped
+  // before the next line.
+  EXPECT_NE(shown.find("\rTWNL: Database File 1 RECIPES\\:   1.32%\r" +
+                       std::string(79, ' ') + "\r"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("TWNL: Database File 2 DESSERTS\\: done"),
+            std::string::npos);
+
+  ScratchDirectory plain;
+  PrepareFolder(plain, kPrograms[2]);
+  CaughtStream out, err;
+  ASSERT_EQ(RunBatch(dupfind::TwnlProfile(), out.file(), err.file()), 0);
+  EXPECT_EQ(err.Text().find('\r'), std::string::npos) << err.Text();
+  EXPECT_EQ(err.Text().find('%'), std::string::npos) << err.Text();
 }
 
 TEST_F(BatchRunTest, RefusedPathsAreLinesAndNothingIsWritten) {
