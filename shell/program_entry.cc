@@ -109,8 +109,9 @@ int Finish(const ProgramProfile& profile, int status) {
 int RunOnTerminal(const ProgramProfile& profile) {
   std::string error;
   if (!platform::TerminalStart(&error)) {
-    std::fprintf(stderr, "%s: %s\n", std::string(profile.program_code).c_str(),
-                 error.c_str());
+    const std::string code(profile.program_code);
+    std::fprintf(stderr, "%s: %s (%s --batch runs without one.)\n",
+                 code.c_str(), error.c_str(), code.c_str());
     return kExitFailed;
   }
   // In front of the terminal's handlers, which it hands the signal on to.
