@@ -220,6 +220,40 @@ TEST_F(BatchRunTest, ALivePercentageOnlyWhenStandardErrorIsATerminal) {
   EXPECT_EQ(err.Text().find('%'), std::string::npos) << err.Text();
 }
 
+TEST_F(BatchRunTest, AnInteractiveDryRunStillLearnsThePickersAnswers) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  const FolderState before = ReadFolder();
+  ProgramRun run(catclean::RbrxProfile());
+  run.StartProcessing();
+  // Del in the picker learns that the category is to be deleted.
+  for (int i = 0; i < 3000; ++i) run.Key(testing_support::kDelete);
+  platform::SetDryRun(true);
+  ASSERT_TRUE(run.Run());
+  platform::EndDryRun();
+  const FolderState after = ReadFolder();
+  for (const char* name : {"RECIPES/INDEX.MME", "DESSERTS/INDEX.MME"}) {
+    EXPECT_TRUE(after.at(name) == before.at(name)) << name;
+  }
+  EXPECT_EQ(dir.List("RECIPES"),
+            (std::vector<std::string>{"CATFILE.MME", "INDEX.MME"}));
+  EXPECT_GT(dir.Read("RBRX.REP").size(), ReplaceListWithOnePair().size());
+  EXPECT_EQ(dir.Read("RBRX.REP").rfind(ReplaceListWithOnePair(), 0), 0u);
+}
+
+TEST_F(BatchRunTest, TheClosingLinesAreUtf8) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  dir.MakeDirectory("R\x82SULTATS");  // code page 437 for "RéSULTATS"
+  dir.Write("RBRX.PRM", ParameterFileText(kPrograms[0].options,
+                                          "R\x82SULTATS\\", {"RECIPES\\"}));
+  ASSERT_EQ(Batch(catclean::RbrxProfile()), 0) << err_.Text();
+  EXPECT_NE(out_.Text().find("A report has been saved in: R\xc3\xa9SULTATS\\"
+                             "CAT.TXT\n"),
+            std::string::npos)
+      << out_.Text();
+}
+
 TEST_F(BatchRunTest, RefusedPathsAreLinesAndNothingIsWritten) {
   ScratchDirectory dir;
   batch_testing::WriteDatabases(dir);
