@@ -18,12 +18,17 @@ std::string SlotName(std::string_view backup_code, int slot) {
 }
 
 // The slot the rotation of PrepareIndexBackup stops at: the first one that
-// holds no backup (a file with contents).
+// holds no backup (a file with contents that is not a second name of the
+// live index).
 int FirstFreeSlot(const std::string& directory, std::string_view backup_code) {
   int slot = 0;
-  while (slot < kSlots &&
-         platform::FileSize(directory + SlotName(backup_code, slot)) > 0) {
-    ++slot;
+  for (; slot < kSlots; ++slot) {
+    const std::string path = directory + SlotName(backup_code, slot);
+    if (platform::FileSize(path) <= 0) break;
+    bool live = false;
+    if (platform::SameFile(path, directory + "INDEX.MME", &live) == 0 && live) {
+      break;
+    }
   }
   return slot;
 }

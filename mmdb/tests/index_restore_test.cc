@@ -14,8 +14,8 @@
 #include <string>
 
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/atomic_replace.h"
 #include "platform/failure.h"
+#include "platform/file_step.h"
 #include "shell/program_end.h"
 #include "tests/support/program_run.h"
 
@@ -27,8 +27,11 @@ using mmdb_testing::IndexBytes;
 int steps_taken = 0;
 int kill_at = 0;
 
-void Step() {
+// Every file step of the platform counts; the one numbered kill_at never
+// happens.
+int Step(platform::FileStep, const std::string&) {
   if (++steps_taken == kill_at) raise(SIGKILL);
+  return 0;
 }
 
 class IndexRestoreTest : public ::testing::Test {
@@ -107,14 +110,14 @@ class IndexRestoreTest : public ::testing::Test {
 
 TEST_F(IndexRestoreTest, StoppedBetweenAnyTwoStepsNoIndexIsLost) {
   int k = 1;
-  for (; k < 100; ++k) {
+  for (; k < 1000; ++k) {
     MakeDatabase();
     if (!RestoreStoppedAt(k)) break;
     ExpectNothingLost("stopped at step " + std::to_string(k));
   }
   // The rotation, the placeholder, the sync, the link and the renames.
   EXPECT_GT(k, 6) << "the restore stopped after only " << k - 1 << " steps";
-  EXPECT_LT(k, 100) << "the restore never ended";
+  EXPECT_LT(k, 1000) << "the restore never ended";
 
   // Unharmed: the backup is live, the index it replaced is the newest
   // backup, and the backup itself moved up with the others.
