@@ -233,5 +233,36 @@ TEST(CommandLineTest, ProgramsExitStatuses) {
   EXPECT_EQ(Shell("RBRX --bogus 2>&1 | wc -l | grep -qx 2"), 0);
 }
 
+// A whole batch run of the real program, its streams files: no terminal
+// drawing in either, the closing lines on standard output, and closing
+// lines that cannot be written make the run a failure.
+TEST(CommandLineTest, ARealBatchRunNeedsNoTerminal) {
+  if (std::getenv("MM_BIN_DIR") == nullptr) GTEST_SKIP() << "no MM_BIN_DIR";
+  testing_support::ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
+                            {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, ".\\",
+                            {"RECIPES\\", "DESSERTS\\"}));
+  const std::string in_dir = "cd '" + dir.path() + "' && " +
+                             std::getenv("MM_BIN_DIR") + "/RBRX --batch";
+  auto run = [](const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(in_dir + " </dev/null >out.txt 2>err.txt"), 0);
+  const std::string out = dir.Read("out.txt");
+  const std::string err = dir.Read("err.txt");
+  EXPECT_NE(out.find("\nA report has been saved in: CAT.TXT\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("RBRX has been active for"), std::string::npos);
+  EXPECT_NE(err.find("RBRX: Database File 2 DESSERTS\\: done\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run(in_dir + " </dev/null >&- 2>/dev/null"), 1);
+}
+
 }  // namespace
 }  // namespace shell
