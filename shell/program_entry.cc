@@ -1,5 +1,8 @@
 #include "shell/program_entry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +109,21 @@ int Finish(const ProgramProfile& profile, int status) {
   return status;
 }
 
+// A standard stream that was closed would be the descriptor the next file
+// opened gets, and the closing lines would land in a report. A closed one
+// gets /dev/null opened for reading in its place, so writing to it still
+// fails, as it should.
+void ReserveClosedStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int reserved = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (reserved >= 0 && reserved != fd) {
+      dup2(reserved, fd);
+      close(reserved);
+    }
+  }
+}
+
 int RunOnTerminal(const ProgramProfile& profile) {
   std::string error;
   if (!platform::TerminalStart(&error)) {
@@ -140,6 +158,7 @@ int RunWithoutTerminal(const ProgramProfile& profile) {
 }  // namespace
 
 int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
+  ReserveClosedStreams();
   CommandLine line;
   if (!ParseCommandLine(profile, argc, argv, &line, stderr)) {
     return kExitBadCommandLine;

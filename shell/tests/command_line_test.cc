@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -261,7 +262,18 @@ TEST(CommandLineTest, ARealBatchRunNeedsNoTerminal) {
       << err;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
   EXPECT_EQ(err.find('\x1b'), std::string::npos);
-  EXPECT_EQ(run(in_dir + " </dev/null >&- 2>/dev/null"), 1);
+  // Without a standard output the run fails, and nothing meant for it
+  // lands in a file the run opened instead (dry runs, so both write the
+  // same reports).
+  EXPECT_EQ(run(in_dir + " --dry-run </dev/null >out.txt 2>&1"), 0);
+  std::map<std::string, std::string> files;
+  for (const char* name : {"CAT.TXT", "NOCAT.TXT", "RBRX.REP", "RBRX.PRM"}) {
+    files[name] = dir.Read(name);
+  }
+  EXPECT_EQ(run(in_dir + " --dry-run </dev/null >&- 2>&-"), 1);
+  for (const auto& [name, bytes] : files) {
+    EXPECT_EQ(dir.Read(name), bytes) << name;
+  }
 }
 
 }  // namespace
