@@ -18,7 +18,7 @@
 #include "shell/index_command_run.h"
 #include "shell/program_end.h"
 #include "shell/start_up.h"
-#include "shell/version_text.h"
+#include "shell/version_notice.h"
 
 namespace shell {
 namespace {
@@ -167,7 +167,7 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
     case CommandLine::Action::kHelp:
       return WriteAll(profile, UsageTextFor(profile));
     case CommandLine::Action::kVersion:
-      return WriteAll(profile, VersionText(profile));
+      return WriteAll(profile, VersionNotice(profile));
     case CommandLine::Action::kBackups:
       return Finish(profile,
                     RunBackupsCommand(profile, line.path, stdout, stderr));

@@ -220,7 +220,7 @@ TEST(CommandLineTest, ProgramsExitStatuses) {
     }
     EXPECT_EQ(Shell(p + " --version | grep -qx '" + p + " 1.60'"), 0);
     EXPECT_EQ(Shell(p + " --version | grep -q 'NO WARRANTY'"), 0);
-    EXPECT_EQ(Shell(p + " --version | grep -q 'MIT licence'"), 0);
+    EXPECT_EQ(Shell(p + " --version | grep -q 'License MIT'"), 0);
     EXPECT_EQ(Shell(p + " --bogus 2>&1 | tail -1 | grep -qx \"Try '" + p +
                     " --help'.\""),
               0);
