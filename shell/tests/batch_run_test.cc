@@ -324,6 +324,19 @@ TEST_F(BatchRunTest, AFailingDatabaseGivesTheErrorReportAndWhatItWorkedOn) {
   EXPECT_EQ(dir.Read("DESSERTS/INDEX.MME"), desserts);
 }
 
+TEST_F(BatchRunTest, ADamagedReplaceListIsAFailureWithItsMessage) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  dir.Write("RBRX.REP", ReplaceListWithOnePair() + Padded("BAD") + "," +
+                            Padded("PAIR") + "!\r\n");
+  const FolderState before = ReadFolder("RECIPES");
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  EXPECT_EQ(err_.Text().rfind("The RBRX.REP file is corrupted.", 0), 0u)
+      << err_.Text();
+  EXPECT_EQ(out_.Text(), "");
+  EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
 TEST_F(BatchRunTest, TheBackupLimitIsAFailureWithItsMessage) {
   ScratchDirectory dir;
   PrepareFolder(dir, kPrograms[0]);
