@@ -3,6 +3,8 @@
 #include "platform/atomic_replace.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/folder_lock.h"
+#include "shell/database_selection.h"
 #include "shell/error_trap.h"
 #include "shell/line_reporter.h"
 #include "shell/program_end.h"
@@ -85,6 +87,13 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
                  path.c_str(), UpperCase(name).c_str());
     return kExitFailed;
   }
+  // The same lock a run takes: no program of the suite works on the
+  // database while its index is put back.
+  if (!LockDatabase(directory)) {
+    std::fprintf(err, "%s: %s: In use by another program\n", code.c_str(),
+                 path.c_str());
+    return kExitFailed;
+  }
   std::string restored_name;
   try {
     restored_name = profile.index_commands->restore_backup(
@@ -92,11 +101,13 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   } catch (const ProgramEnd&) {
     // The error report or the backup-limit message ended it.
     platform::DosFile::CloseAll();
+    platform::ReleaseFolderLocks();
     WriteClosingText(err);
     std::fprintf(err, "%s: %s was not restored\n", code.c_str(),
                  UpperCase(name).c_str());
     return kExitFailed;
   }
+  platform::ReleaseFolderLocks();
   std::fprintf(out,
                "%s: %s is the live index of %s again; the index it replaced "
                "is INDEXOLD.%s0, the backup itself is now %s\n",
