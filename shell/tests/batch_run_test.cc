@@ -13,6 +13,7 @@
 #include "platform/dry_run.h"
 #include "shell/tests/batch_test_support.h"
 #include "sorter/ordl_profile.h"
+#include "tests/support/lock_holder.h"
 #include "tools/category_names.h"
 
 namespace shell {
@@ -270,6 +271,18 @@ TEST_F(BatchRunTest, RefusedPathsAreLinesAndNothingIsWritten) {
             "RBRX: Database File 3 EMPTY\\: INDEX.MME not found in this path\n"
             "RBRX: Database File 5 RECIPES\\: Duplicate Path\n");
   EXPECT_EQ(out_.Text(), "");
+  EXPECT_TRUE(ReadFolder() == before);
+}
+
+TEST_F(BatchRunTest, ADatabaseInUseIsRefused) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  testing_support::LockHolder other(dir.path() + "/DESSERTS");
+  ASSERT_TRUE(other.held());
+  const FolderState before = ReadFolder();
+  EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
+  EXPECT_EQ(err_.Text(),
+            "RBRX: Database File 2 DESSERTS\\: In use by another program\n");
   EXPECT_TRUE(ReadFolder() == before);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/batch_run.h"
 #include "shell/tests/batch_test_support.h"
 #include "sorter/ordl_profile.h"
+#include "tests/support/lock_holder.h"
 
 namespace shell {
 namespace {
@@ -111,6 +112,27 @@ TEST_F(IndexCommandTest, RestoreRefusals) {
     EXPECT_EQ(out.Text(), "");
   }
   EXPECT_TRUE(ReadFolder() == before);
+}
+
+TEST_F(IndexCommandTest, RestoreWaitsForNoOneAndChangesNothingInUse) {
+  ScratchDirectory dir;
+  dir.Write("DB/INDEX.MME", "live");
+  dir.Write("DB/INDEXOLD.RX0", "zero");
+  const auto before = ReadFolder();
+  {
+    testing_support::LockHolder other(dir.path() + "/DB");
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(RunRestoreCommand(catclean::RbrxProfile(), "DB", "INDEXOLD.RX0",
+                                out_.file(), err_.file()),
+              1);
+    EXPECT_EQ(err_.Text(), "RBRX: DB: In use by another program\n");
+    EXPECT_TRUE(ReadFolder() == before);
+  }
+  // Once the other program is gone the restore goes ahead.
+  EXPECT_EQ(RunRestoreCommand(catclean::RbrxProfile(), "DB", "INDEXOLD.RX0",
+                              out_.file(), err_.file()),
+            0);
+  EXPECT_EQ(dir.Read("DB/INDEX.MME"), "zero");
 }
 
 TEST_F(IndexCommandTest, RestoreHonoursTheBackupLimit) {
