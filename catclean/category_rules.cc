@@ -7,6 +7,7 @@
 #include "catclean/rbrx_fields.h"
 #include "catclean/replace_list.h"
 #include "mmdb/category_table.h"
+#include "platform/ascii.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -94,9 +95,7 @@ const std::string kBlankSlot(kCategoryWidth, ' ');
 
 void UpperInto(std::string_view text, std::string* upper) {
   upper->assign(text);
-  for (char& c : *upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  platform::AsciiUpperInPlace(upper);
 }
 
 std::string_view TrimTrailing(std::string_view text) {
@@ -222,8 +221,7 @@ void WalkTable(std::string_view title) {
   PairSet title_pairs;
   if (title_match) {
     for (size_t i = 0; i < title.size(); ++i) {
-      char c = title[i];
-      upper_title[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      upper_title[i] = platform::AsciiUpper(title[i]);
     }
     upper_title_view = std::string_view(upper_title, title.size());
     title_set = CharactersOf(upper_title_view);

@@ -7,6 +7,7 @@
 #include "catclean/report_lines.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
+#include "platform/ascii.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
@@ -74,7 +75,7 @@ bool HasNoCategory(const mmdb::RecipeIndexRecord& record) {
   for (int k = 1; k <= mmdb::kCategorySlots; ++k) {
     all_empty = all_empty && mmdb::CategoryLength(record, k) == 0;
   }
-  return all_empty || shell::UpperCase(mmdb::StoredCategoryCharacters(
+  return all_empty || platform::AsciiUpper(mmdb::StoredCategoryCharacters(
                           record, 1)) == "RX_NONE    ";
 }
 

@@ -3,21 +3,21 @@
 #include <cstddef>
 
 #include "dupfind/twnl_fields.h"
+#include "platform/ascii.h"
 #include "shell/state.h"
 
 namespace dupfind {
 namespace {
 
-inline constexpr size_t kKeyWidth = 60;
+using platform::AsciiUpper;
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
+inline constexpr size_t kKeyWidth = 60;
 
 // " AND " in any letter case starting at position i of w.
 bool AndWordAt(const std::string& w, size_t i) {
-  return w[i] == ' ' && Upper(w[i + 1]) == 'A' && Upper(w[i + 2]) == 'N' &&
-         Upper(w[i + 3]) == 'D' && w[i + 4] == ' ';
+  return w[i] == ' ' && AsciiUpper(w[i + 1]) == 'A' &&
+         AsciiUpper(w[i + 2]) == 'N' && AsciiUpper(w[i + 3]) == 'D' &&
+         w[i + 4] == ' ';
 }
 
 // Replaces every " AND " by " & ", always taking the first one left. A
@@ -47,7 +47,7 @@ void BuildTitleKey(std::string_view title, std::string* key) {
   const bool ignore_special = shell::OptionOn(kIgnoreSpecialCharacters);
   const bool ignore_numerics = shell::OptionOn(kIgnoreNumerics);
   if (!ignore_special && !ignore_numerics) {
-    for (char& c : *key) c = Upper(c);
+    platform::AsciiUpperInPlace(key);
     return;
   }
   // Each class is kept only while its option reads exactly "N": a value
@@ -58,7 +58,7 @@ void BuildTitleKey(std::string_view title, std::string* key) {
   if (key->size() > kKeyWidth) key->resize(kKeyWidth);
   size_t kept = 0;
   for (char c : *key) {
-    c = Upper(c);
+    c = AsciiUpper(c);
     bool keep = IsLetter(c) || (IsDigit(c) ? keep_digits : keep_special);
     if (keep) (*key)[kept++] = c;
   }

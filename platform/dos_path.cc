@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dry_run.h"
 #include "platform/failure.h"
 
@@ -15,10 +16,7 @@ namespace {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -60,8 +58,7 @@ int ResolveDosPath(std::string_view dos_path, std::string* linux_path) {
   std::string base = ".";
   std::string_view rest = dos_path;
   if (rest.size() >= 2 && rest[1] == ':') {
-    char drive = rest[0];
-    if (drive >= 'a' && drive <= 'z') drive -= 32;
+    char drive = AsciiUpper(rest[0]);
     if (drive < 'A' || drive > 'Z') return kErrBadFileName;
     std::string variable = std::string("DOSDRIVE_") + drive;
     const char* mapped = std::getenv(variable.c_str());

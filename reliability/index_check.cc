@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "mmdb/recipe_record.h"
+#include "platform/ascii.h"
 
 namespace reliability {
 namespace {
@@ -23,11 +24,7 @@ std::string CountMismatch(std::string_view before, std::string_view after) {
 }
 
 std::string UpperKey(std::string_view record) {
-  std::string key(record.substr(1, kTitleColumns));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
+  return platform::AsciiUpper(record.substr(1, kTitleColumns));
 }
 
 }  // namespace

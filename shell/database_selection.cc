@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/failure.h"
 #include "platform/folder_lock.h"
 #include "shell/error_trap.h"
@@ -46,7 +47,7 @@ bool SecondEntryBeforeA() { return State().path_grid[1][2] < std::string("A"); }
 std::string ReportFileName(std::string_view file_name) {
   const std::string& out = State().output_path;
   if (out.compare(0, 2, ".\\") == 0) return std::string(file_name);
-  return UpperCase(out) + std::string(file_name);
+  return platform::AsciiUpper(out) + std::string(file_name);
 }
 
 }  // namespace shell

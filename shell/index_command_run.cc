@@ -1,5 +1,6 @@
 #include "shell/index_command_run.h"
 
+#include "platform/ascii.h"
 #include "platform/atomic_replace.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
@@ -35,7 +36,7 @@ void StartCommandState(const ProgramProfile& profile) {
 // The slot of `name` when it is a backup name of the program's kind
 // (case does not matter), else -1.
 int BackupSlot(const ProgramProfile& profile, const std::string& name) {
-  const std::string upper = UpperCase(name);
+  const std::string upper = platform::AsciiUpper(name);
   const std::string stem = "INDEXOLD." + std::string(profile.backup_code);
   if (upper.size() != stem.size() + 1 || upper.compare(0, stem.size(), stem)) {
     return -1;
@@ -82,9 +83,9 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   }
   StartCommandState(profile);
   const std::string directory = AsDirectory(path);
-  if (platform::FileSize(directory + UpperCase(name)) <= 0) {
+  if (platform::FileSize(directory + platform::AsciiUpper(name)) <= 0) {
     std::fprintf(err, "%s: %s: no backup %s in this path\n", code.c_str(),
-                 path.c_str(), UpperCase(name).c_str());
+                 path.c_str(), platform::AsciiUpper(name).c_str());
     return kExitFailed;
   }
   // The same lock a run takes: no program of the suite works on the
@@ -104,14 +105,14 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
     platform::ReleaseFolderLocks();
     WriteClosingText(err);
     std::fprintf(err, "%s: %s was not restored\n", code.c_str(),
-                 UpperCase(name).c_str());
+                 platform::AsciiUpper(name).c_str());
     return kExitFailed;
   }
   platform::ReleaseFolderLocks();
   std::fprintf(out,
                "%s: %s is the live index of %s again; the index it replaced "
                "is INDEXOLD.%s0, the backup itself is now %s\n",
-               code.c_str(), UpperCase(name).c_str(), path.c_str(),
+               code.c_str(), platform::AsciiUpper(name).c_str(), path.c_str(),
                std::string(profile.backup_code).c_str(), restored_name.c_str());
   return kExitDone;
 }

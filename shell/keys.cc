@@ -1,5 +1,6 @@
 #include "shell/keys.h"
 
+#include "platform/ascii.h"
 #include "platform/keyboard.h"
 #include "shell/furniture.h"
 #include "shell/progress_figures.h"
@@ -25,7 +26,7 @@ std::string ReadKey() {
     key = platform::PollKey();
     BlinkCursor();
   }
-  return UpperCase(key);
+  return platform::AsciiUpper(key);
 }
 
 std::string WaitForKey() {
@@ -38,8 +39,7 @@ std::string WaitForKey() {
 int KeyCode(std::string_view key) {
   if (key.empty()) return 0;
   unsigned char c = static_cast<unsigned char>(key.back());
-  if (c >= 'a' && c <= 'z') c -= 32;
-  return c;
+  return static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(c)));
 }
 
 int KeyIndex(std::string_view key) {

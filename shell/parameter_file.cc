@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/atomic_replace.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
@@ -68,11 +69,11 @@ void LoadParameters() {
     }
   }
   file.ReadLine(&line);
-  s.output_path = UpperCase(TrimBlanks(line));
+  s.output_path = platform::AsciiUpper(TrimBlanks(line));
   for (int page = 1; page <= kPages; ++page) {
     for (int row = 1; row <= kRowsPerPage; ++row) {
       file.ReadLine(&line);
-      s.path_grid[page][row] = UpperCase(TrimBlanks(line));
+      s.path_grid[page][row] = platform::AsciiUpper(TrimBlanks(line));
     }
   }
   file.Close();

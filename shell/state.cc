@@ -16,20 +16,6 @@ void ResetState(const ProgramProfile& profile) {
   the_state->profile = &profile;
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
-
-void UpperCaseInPlace(std::string* text) {
-  for (char& c : *text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-}
-
 bool OptionOn(int k) { return the_state->parameter_set[k] == "Y"; }
 
 }  // namespace shell

@@ -83,11 +83,6 @@ class ScopedSection {
   int saved_;
 };
 
-// Upper-cases a to z only; every other byte stays as it is.
-std::string UpperCase(std::string_view text);
-// The same in the text's own buffer, for loops that must not allocate.
-void UpperCaseInPlace(std::string* text);
-
 // The option k as a switch: only exactly "Y" is on.
 bool OptionOn(int k);
 

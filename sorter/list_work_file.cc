@@ -5,6 +5,7 @@
 
 #include "mmdb/outside_sort.h"
 #include "mmdb/title_gathering.h"
+#include "platform/ascii.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The list is ordered by the title as stored, upper-cased.
 void StoredTitleKey(std::string_view title, std::string* key) {
   key->assign(title);
-  shell::UpperCaseInPlace(key);
+  platform::AsciiUpperInPlace(key);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/title_gathering.h"
+#include "platform/ascii.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
@@ -36,7 +37,7 @@ void ResortWorkFileLine(std::string_view filtered_title, int32_t record_number,
                         std::string* line) {
   line->clear();
   AppendPadded(filtered_title, line);
-  shell::UpperCaseInPlace(line);
+  platform::AsciiUpperInPlace(line);
   AppendPadded(filtered_title, line);
   line->push_back(' ');
   // Decimal digits without separators: the re-sort reads the number back

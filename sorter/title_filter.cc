@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "shell/state.h"
 #include "sorter/ordl_fields.h"
 
 namespace sorter {
 namespace {
 
+using platform::AsciiUpper;
+
 // The title plus the appended space that lets a title end in " &" or
 // " and" be found by the word searches below.
 constexpr size_t kWorkingWidth = 61;
 constexpr size_t kResultWidth = 60;
 constexpr size_t kListWidth = 15;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
 
 bool HasLowerCase(const std::string& t) {
   return std::any_of(t.begin(), t.end(),
@@ -35,8 +36,9 @@ void StartWorkingTitle(std::string_view title, std::string* t) {
 // the title without making that form.
 size_t FindAndWord(const std::string& t) {
   for (size_t i = 0; i + 5 <= t.size(); ++i) {
-    if (t[i] == ' ' && Upper(t[i + 1]) == 'A' && Upper(t[i + 2]) == 'N' &&
-        Upper(t[i + 3]) == 'D' && t[i + 4] == ' ') {
+    if (t[i] == ' ' && AsciiUpper(t[i + 1]) == 'A' &&
+        AsciiUpper(t[i + 2]) == 'N' && AsciiUpper(t[i + 3]) == 'D' &&
+        t[i + 4] == ' ') {
       return i;
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dupfind/twnl_profile.h"
+#include "platform/ascii.h"
 #include "tests/support/program_run.h"
 #include "tools/database_generator.h"
 #include "tools/record_layout.h"
@@ -274,9 +275,7 @@ TEST(TwnlRunTest, BothSwitchesOffDoesNothing) {
 // The key as the exact rule sees it, built the plain way: every " AND " in
 // the upper-cased title replaced, searching from the start each time.
 std::string ReferenceKey(std::string title) {
-  for (char& c : title) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  platform::AsciiUpperInPlace(&title);
   for (size_t i; (i = title.find(" AND ")) != std::string::npos;) {
     title.replace(i, 5, " & ");
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mmdb/recipe_record.h"
+#include "platform/ascii.h"
 #include "sorter/tests/ordl_test_support.h"
 #include "sorter/title_filter.h"
 #include "tests/support/tmux_session.h"
@@ -25,10 +26,7 @@ using testing_support::TmuxSession;
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 std::string UpperKey(const std::string& title) {
-  std::string key = title;
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
+  std::string key = platform::AsciiUpper(title);
   key.resize(60, ' ');
   return key;
 }

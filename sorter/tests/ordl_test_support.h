@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/screen.h"
 #include "shell/error_trap.h"
 #include "shell/state.h"
@@ -80,10 +81,7 @@ inline std::string Title(const std::string& record) {
 
 // The re-sort work-file line for an unfiltered title and record number.
 inline std::string ResortLineFor(const std::string& title, int record) {
-  std::string key = title;
-  for (char& ch : key) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
-  }
+  std::string key = platform::AsciiUpper(title);
   key.resize(60, ' ');
   std::string field = title;
   field.resize(60, ' ');

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ascii_case.h"
 #include "tools/tests/record_view.h"
 #include "tools/tests/scratch_dir.h"
 
@@ -176,10 +177,7 @@ TEST_F(DatabaseGeneratorTest, QuirksOccurInALargeDatabase) {
         continue;
       }
       filled_after_empty = filled_after_empty || seen_empty;
-      std::string upper = slot;
-      for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      }
+      const std::string upper = AsciiUpper(slot);
       if (upper == "RX_NONE    ") {
         ++n.placeholder;
       } else if (db.table.count(slot) == 0) {
