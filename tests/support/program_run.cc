@@ -147,7 +147,7 @@ bool ProgramRun::Run() {
   platform::SetClockSource(&ProgramRun::Now);
   bool finished = true;
   try {
-    exit_status_ = shell::RunProgram(profile_);
+    shell::RunProgram(profile_);
   } catch (const ScriptExhausted&) {
     ADD_FAILURE() << "the program waited for a key after the script ended;"
                      " screen:\n"

@@ -68,7 +68,6 @@ class ProgramRun {
   static std::string TrimmedRow(int row);
   static std::string ScreenText();  // 25 rows, each ended by "\n"
   int keys_used() const { return next_step_; }
-  int exit_status() const { return exit_status_; }
 
  private:
   struct Step {
@@ -84,7 +83,6 @@ class ProgramRun {
   std::vector<Step> steps_;
   int next_step_ = 0;
   double now_ = 0;
-  int exit_status_ = -1;
 };
 
 }  // namespace testing_support
