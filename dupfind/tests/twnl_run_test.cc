@@ -13,21 +13,15 @@
 #include "dupfind/twnl_profile.h"
 #include "platform/ascii.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screen_fixtures.h"
 #include "tools/database_generator.h"
 #include "tools/record_layout.h"
 
 namespace {
 
 using testing_support::ProgramRun;
+using testing_support::PutProgramsOnPath;
 using testing_support::ScratchDirectory;
-
-// QSORT is looked for beside the running program and then along PATH.
-void PutProgramsOnPath() {
-  const char* bin = std::getenv("MM_BIN_DIR");
-  if (bin == nullptr) return;
-  const char* path = std::getenv("PATH");
-  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
-}
 
 struct Recipe {
   std::string title;

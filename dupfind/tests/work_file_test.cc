@@ -14,19 +14,14 @@
 #include "mmdb/outside_sort.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screen_fixtures.h"
 #include "tools/record_layout.h"
 
 namespace {
 
 using dupfind_testing::StartStep;
+using testing_support::PutProgramsOnPath;
 using testing_support::ScratchDirectory;
-
-void PutProgramsOnPath() {
-  const char* bin = std::getenv("MM_BIN_DIR");
-  if (bin == nullptr) return;
-  const char* path = std::getenv("PATH");
-  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
-}
 
 void WriteIndex(const ScratchDirectory& dir, const std::string& folder,
                 const std::vector<std::pair<std::string, int16_t>>& recipes) {

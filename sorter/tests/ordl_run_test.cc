@@ -184,8 +184,8 @@ TEST(OrdlRunTest, FilteredTitlesAreWrittenBackAndASecondRunKeepsTheOrder) {
 
 TEST(OrdlRunTest, TitlesListOverTwoDatabasesTouchesNoDatabase) {
   ScratchDirectory dir;
-  ordl_testing::ScopedDrive c('C', dir.path() + "/c");
-  ordl_testing::ScopedDrive d('D', dir.path() + "/d");
+  testing_support::ScopedDrive c('C', dir.path() + "/c");
+  testing_support::ScopedDrive d('D', dir.path() + "/d");
   const std::string mm =
       WriteDatabase(dir, "c/MM", {{"Soup"}, {"Bread"}, {"Cake", 30000}});
   const std::string old =
@@ -246,7 +246,7 @@ TEST(OrdlRunTest, ClosingLineNamesTheListInCapitals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     ScratchDirectory dir;
-    ordl_testing::ScopedDrive drive('C', dir.path());
+    testing_support::ScopedDrive drive('C', dir.path());
     dir.MakeDirectory(c.folder);
     WriteDatabase(dir, "DB", {{"Soup"}});
     WriteParameters(dir, kListOnly, "", c.output, {".\\DB\\"});

@@ -19,20 +19,15 @@
 #include "sorter/ordl_profile.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_state.h"
+#include "tests/support/screen_fixtures.h"
 #include "tools/record_layout.h"
 
 namespace ordl_testing {
 
 using testing_support::ProgramRun;
+using testing_support::PutProgramsOnPath;
+using testing_support::ScopedDrive;
 using testing_support::ScratchDirectory;
-
-// QSORT is looked for beside the running program and then along PATH.
-inline void PutProgramsOnPath() {
-  const char* bin = std::getenv("MM_BIN_DIR");
-  if (bin == nullptr) return;
-  const char* path = std::getenv("PATH");
-  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
-}
 
 struct Recipe {
   std::string title;
@@ -200,22 +195,6 @@ class ScreenRecorder {
   std::vector<ScreenRegion> regions_;
   std::string last_watched_;
   std::vector<std::string> states_;
-};
-
-// Maps drive `letter` onto `directory` while the object lives, so a test
-// can list databases as X:\DB\ (entries that sort at or above "A").
-class ScopedDrive {
- public:
-  ScopedDrive(char letter, const std::string& directory)
-      : name_(std::string("DOSDRIVE_") + letter) {
-    setenv(name_.c_str(), directory.c_str(), 1);
-  }
-  ~ScopedDrive() { unsetenv(name_.c_str()); }
-  ScopedDrive(const ScopedDrive&) = delete;
-  ScopedDrive& operator=(const ScopedDrive&) = delete;
-
- private:
-  std::string name_;
 };
 
 // The progress of the re-sort, of the gathering of a work file and of the

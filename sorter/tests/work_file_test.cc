@@ -101,7 +101,7 @@ TEST(ListWorkFileLineTest, RecipeNumberInSixColumns) {
 class WorkFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    ordl_testing::PutProgramsOnPath();
+    testing_support::PutProgramsOnPath();
     ordl_testing::StartStep();
   }
   ScratchDirectory dir_;
@@ -143,7 +143,7 @@ TEST_F(WorkFileTest, ListWorkFileLeavesOutFlaggedRecipes) {
                                {"Stew", -25536},
                                {"Bread", 32767}});
   ordl_testing::WriteDatabase(dir_, "DB2", {{"apple pie"}});
-  ordl_testing::ScopedDrive drive('X', dir_.path());
+  testing_support::ScopedDrive drive('X', dir_.path());
   shell::State().path_grid[1][1] = ".\\DB1\\";
   shell::State().path_grid[1][2] = "X:\\DB2\\";
   ScreenRecorder progress(kGatheringLabel, kGatheringText, 12,

@@ -40,6 +40,13 @@ ScopedDrive::ScopedDrive(char letter, const std::string& directory)
 
 ScopedDrive::~ScopedDrive() { unsetenv(name_.c_str()); }
 
+void PutProgramsOnPath() {
+  const char* bin = std::getenv("MM_BIN_DIR");
+  if (bin == nullptr) return;
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(bin) + ":" + (path ? path : "")).c_str(), 1);
+}
+
 std::vector<std::string> MakeDatabases(const ScratchDirectory& dir, int count) {
   std::vector<std::string> paths;
   for (int k = 1; k <= count; ++k) {

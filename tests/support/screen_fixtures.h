@@ -1,5 +1,5 @@
 // Small fixtures for the screen tests: parameter files, recipe database
-// folders and a drive letter mapped onto a test folder.
+// folders, a drive letter mapped onto a test folder and the programs on PATH.
 #ifndef TESTS_SUPPORT_SCREEN_FIXTURES_H_
 #define TESTS_SUPPORT_SCREEN_FIXTURES_H_
 
@@ -34,6 +34,10 @@ class ScopedDrive {
  private:
   std::string name_;
 };
+
+// Puts the build's program folder (MM_BIN_DIR, set by ctest) first on PATH,
+// where ORDL and TWNL look for QSORT after their own folder.
+void PutProgramsOnPath();
 
 // Makes `count` folders D01, D02, ... in `dir`, each holding a recipe
 // index, and returns their DOS paths on drive X (mapped by the caller).
