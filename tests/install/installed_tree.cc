@@ -49,18 +49,6 @@ long long InstalledSizeKiB(const std::string& root) {
   return kib;
 }
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 CommandResult RunShell(const std::string& command) {
   std::string pattern =
       (fs::temp_directory_path() / "mminstall-run-XXXXXX").string();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
+
 namespace install_testing {
 
 struct CommandResult {
@@ -17,8 +19,7 @@ struct CommandResult {
 // Runs `command` with sh, keeping its standard output and error apart.
 CommandResult RunShell(const std::string& command);
 
-// `text` quoted for sh.
-std::string Quote(const std::string& text);
+using testing_support::Quote;
 
 // True when `program` is found on PATH.
 bool HaveTool(const std::string& program);

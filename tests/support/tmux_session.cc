@@ -7,20 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/shell_quote.h"
+
 namespace testing_support {
 namespace {
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 std::string RunCommand(const std::string& command) {
   std::string output;
