@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/record_layout.h"
+
 namespace tools {
 
 inline int LengthByte(std::string_view buffer, int offset) {
@@ -22,20 +24,21 @@ inline std::string FieldText(std::string_view buffer, int offset, int width) {
 }
 
 inline std::string_view RecordAt(std::string_view file, int number) {
-  return file.substr(static_cast<size_t>(number - 1) * 634, 634);
+  return file.substr(static_cast<size_t>(number - 1) * kRecordSize,
+                     kRecordSize);
 }
 
 inline std::string TitleOf(std::string_view record) {
-  return FieldText(record, 0, 60);
+  return FieldText(record, kTitleOffset, kTitleWidth);
 }
 
 inline std::string SlotOf(std::string_view record, int k) {
-  return FieldText(record, 61 + 12 * (k - 1), 11);
+  return FieldText(record, SlotOffset(k), kCategoryWidth);
 }
 
 inline int StatusOf(std::string_view record) {
-  const int value = static_cast<uint8_t>(record[121]) +
-                    256 * static_cast<uint8_t>(record[122]);
+  const int value = static_cast<uint8_t>(record[kStatusOffset]) +
+                    256 * static_cast<uint8_t>(record[kStatusOffset + 1]);
   return value >= 32768 ? value - 65536 : value;
 }
 
