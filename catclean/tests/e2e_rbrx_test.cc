@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
 #include "tools/record_layout.h"
@@ -44,10 +45,9 @@ TEST(EndToEndRbrxTest, FullRunAsksThePickerAndLearnsTheAnswer) {
   const std::string first_entry =
       categories.substr(1, static_cast<unsigned char>(categories[0]));
 
-  std::string parameters = "Y\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\nY\r\n.\\\r\n";
-  parameters += ".\\MM\\\r\n";
-  for (int i = 2; i <= 90; ++i) parameters += "\r\n";
-  dir.Write("RBRX.PRM", parameters);
+  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
+                            testing_support::SwitchOptions("YYYYYYYY"), ".\\",
+                            {".\\MM\\"}));
 
   TmuxSession session(dir.path(), BinDir() + "/RBRX");
   ASSERT_TRUE(session.WaitFor("Press any key to continue"))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catclean/tests/run_fixture.h"
+#include "tests/support/text_files.h"
 #include "tools/database_generator.h"
 
 namespace catclean {
@@ -55,17 +56,6 @@ bool WithoutCategory(const std::string& index, int n) {
   return empty || first == "RX_NONE    ";
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  return lines;
-}
-
 // Two generated databases through the whole run: every record carried
 // whole but for its categories, written in the normalised form, reported
 // exactly when its category line changed, and listed exactly when it is
@@ -88,8 +78,10 @@ TEST_F(RunTest, GeneratedDatabasesCleanedAndReported) {
   WriteParameters("YYYNYYYY", ".\\", {".\\GEN1\\", ".\\GEN2\\"});
   ASSERT_TRUE(Run());
 
-  const std::vector<std::string> report = SplitLines(scratch_.Read("CAT.TXT"));
-  const std::vector<std::string> list = SplitLines(scratch_.Read("NOCAT.TXT"));
+  const std::vector<std::string> report =
+      testing_support::CrLfLines(scratch_.Read("CAT.TXT"));
+  const std::vector<std::string> list =
+      testing_support::CrLfLines(scratch_.Read("NOCAT.TXT"));
   size_t entry = 15;  // after the head of CAT.TXT
   size_t listed = 6;  // after the head of NOCAT.TXT
   int changed = 0;

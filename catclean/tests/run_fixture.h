@@ -11,6 +11,7 @@
 
 #include "catclean/rbrx_profile.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 #include "tools/record_layout.h"
 
 namespace catclean_testing {
@@ -30,14 +31,9 @@ class RunTest : public ::testing::Test {
   // entries from page 1, row 1 on.
   void WriteParameters(const std::string& options, const std::string& output,
                        const std::vector<std::string>& entries) {
-    std::string file;
-    for (char option : options) file += std::string(1, option) + "\r\n";
-    file += output + "\r\n";
-    for (int i = 0; i < 90; ++i) {
-      file += (i < static_cast<int>(entries.size()) ? entries[i] : "") +
-              std::string("\r\n");
-    }
-    scratch_.Write("RBRX.PRM", file);
+    scratch_.Write("RBRX.PRM", testing_support::ParameterFileText(
+                                   testing_support::SwitchOptions(options),
+                                   output, entries));
   }
 
   // folder/INDEX.MME (a header record, then the recipes) and
@@ -72,9 +68,7 @@ class RunTest : public ::testing::Test {
 
   // The lines of a text file, each with its CR LF.
   static std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
+    return testing_support::CrLfText(lines);
   }
 
   static std::string Row(int row) {

@@ -1,5 +1,5 @@
 // What the tests of TWNL's processing steps share: a fresh program state
-// with the six options, the error trap connected, and work-file lines.
+// with the six options and the error trap connected.
 #ifndef DUPFIND_TESTS_DUPFIND_TEST_SUPPORT_H_
 #define DUPFIND_TESTS_DUPFIND_TEST_SUPPORT_H_
 
@@ -22,17 +22,6 @@ namespace dupfind_testing {
 inline void StartStep(std::string_view options) {
   testing_support::StartProgramState(dupfind::TwnlProfile(), options);
   dupfind::Counts() = dupfind::TwnlCounts{};
-}
-
-// A file image of CR LF lines.
-template <typename Lines>
-std::string CrLfFile(const Lines& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
 }
 
 }  // namespace dupfind_testing

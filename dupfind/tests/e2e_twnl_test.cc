@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
 
@@ -49,10 +50,9 @@ TEST(EndToEndTwnlTest, FullRunOverTwoGeneratedDatabases) {
         << error;
   }
   const std::string index = dir.Read("GENA/INDEX.MME");
-  std::string parameters = "Y\r\nY\r\nN\r\nN\r\nN\r\nN\r\n.\\\r\n";
-  parameters += ".\\GENA\\\r\n.\\GENB\\\r\n";
-  for (int entry = 3; entry <= 90; ++entry) parameters += "\r\n";
-  dir.Write("TWNL.PRM", parameters);
+  dir.Write("TWNL.PRM", testing_support::ParameterFileText(
+                            testing_support::SwitchOptions("YYNNNN"), ".\\",
+                            {".\\GENA\\", ".\\GENB\\"}));
 
   TmuxSession session(dir.path(), BinDir() + "/TWNL");
   ASSERT_TRUE(session.WaitFor("Press any key to continue"))

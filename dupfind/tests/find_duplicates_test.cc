@@ -15,11 +15,13 @@
 #include "mmdb/work_file_line.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
-using dupfind_testing::CrLfFile;
 using dupfind_testing::StartStep;
+using testing_support::CrLfLines;
+using testing_support::CrLfText;
 using testing_support::ScratchDirectory;
 
 struct Line {
@@ -43,22 +45,6 @@ std::vector<std::string> Texts(const std::vector<Line>& lines) {
   return texts;
 }
 
-// The lines of a CR LF file; false when a line lacks its CR LF.
-std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "line without CR LF: " << text.substr(start);
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 constexpr int kHeadLines = 14;
 
 // Runs the pass over `lines` as the sorted work file and gives back the
@@ -68,9 +54,9 @@ std::vector<std::string> RunPass(const ScratchDirectory& dir,
                                  const std::vector<Line>& lines) {
   StartStep(options);
   dupfind::Counts().titles_gathered = static_cast<int32_t>(lines.size());
-  dir.Write(mmdb::kSortedWorkFile, CrLfFile(Texts(lines)));
+  dir.Write(mmdb::kSortedWorkFile, CrLfText(Texts(lines)));
   dupfind::FindDuplicates();
-  std::vector<std::string> report = SplitCrLf(dir.Read("DUPES.TXT"));
+  std::vector<std::string> report = CrLfLines(dir.Read("DUPES.TXT"));
   if (report.size() < kHeadLines) {
     ADD_FAILURE() << "report shorter than its head";
     return {};
@@ -84,7 +70,7 @@ TEST(DuplicateReportTest, HeadGroupAndLastLineAreLaidOutByColumn) {
   StartStep("NYNNNN");
   dupfind::Counts().titles_gathered = 3;
   dir.Write(mmdb::kSortedWorkFile,
-            CrLfFile(Texts({{"APPLE PIE", "Apple Pie", 12, "C:\\MM\\"},
+            CrLfText(Texts({{"APPLE PIE", "Apple Pie", 12, "C:\\MM\\"},
                             {"APPLE PIE", "apple pie", 1234, "D:\\OLD\\"},
                             {"BREAD", "Bread", 5, "C:\\MM\\"}})));
   dupfind::FindDuplicates();
@@ -169,9 +155,9 @@ TEST_P(DuplicateHeadlineTest, NamesTheMethodAndEchoesTheOptions) {
   ScratchDirectory dir;
   StartStep(c.options);
   dupfind::Counts().titles_gathered = 1;
-  dir.Write(mmdb::kSortedWorkFile, CrLfFile(Texts({Titled("SOUP", "Soup")})));
+  dir.Write(mmdb::kSortedWorkFile, CrLfText(Texts({Titled("SOUP", "Soup")})));
   dupfind::FindDuplicates();
-  std::vector<std::string> report = SplitCrLf(dir.Read("DUPES.TXT"));
+  std::vector<std::string> report = CrLfLines(dir.Read("DUPES.TXT"));
   ASSERT_EQ(report.size(), kHeadLines + 1u);
   EXPECT_EQ(report[0],
             std::string("Potential duplicate Meal-Master (tm) 8.0x recipes "

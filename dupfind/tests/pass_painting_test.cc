@@ -13,6 +13,7 @@
 #include "mmdb/work_file_line.h"
 #include "tests/support/paint_recorder.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void RunPass(const ScratchDirectory& dir) {
     lines.push_back(mmdb::WorkFileLine(key, title, 1, "C:\\MM\\"));
   }
   dupfind::Counts().titles_gathered = 5;
-  dir.Write(mmdb::kSortedWorkFile, dupfind_testing::CrLfFile(lines));
+  dir.Write(mmdb::kSortedWorkFile, testing_support::CrLfText(lines));
   dupfind::FindDuplicates();
 }
 

@@ -12,6 +12,7 @@
 #include "mmdb/work_file_line.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(TitlesListTest, ListsEverySortedLineBehindTheOptionHead) {
   dupfind_testing::StartStep("YNYNYY");
   dupfind::Counts().titles_gathered = 2;
   dir.Write(mmdb::kSortedWorkFile,
-            dupfind_testing::CrLfFile(std::initializer_list<std::string>{
+            testing_support::CrLfText(std::initializer_list<std::string>{
                 mmdb::WorkFileLine("123CAKE1", "123 Cake #1", 7, "C:\\MM\\"),
                 mmdb::WorkFileLine("123CAKE1", "1-2-3 Cake 1", 12345, ".\\"),
             }));

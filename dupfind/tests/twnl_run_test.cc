@@ -45,14 +45,9 @@ std::string WriteDatabase(const ScratchDirectory& dir, const std::string& name,
 void WriteParameters(const ScratchDirectory& dir, const std::string& options,
                      const std::string& output,
                      const std::vector<std::string>& databases) {
-  std::string text;
-  for (char option : options) text += std::string(1, option) + "\r\n";
-  text += output + "\r\n";
-  for (int entry = 0; entry < 90; ++entry) {
-    if (entry < static_cast<int>(databases.size())) text += databases[entry];
-    text += "\r\n";
-  }
-  dir.Write("TWNL.PRM", text);
+  dir.Write("TWNL.PRM",
+            testing_support::ParameterFileText(
+                testing_support::SwitchOptions(options), output, databases));
 }
 
 void RunTwnl() {

@@ -24,7 +24,7 @@
 
 namespace {
 
-using testing_support::FileLines;
+using testing_support::CrLfLines;
 using testing_support::Foreground;
 using testing_support::kEnter;
 using testing_support::kEsc;

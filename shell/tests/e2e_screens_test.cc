@@ -14,7 +14,7 @@
 namespace {
 
 using testing_support::BinDir;
-using testing_support::FileLines;
+using testing_support::CrLfLines;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
 
@@ -69,7 +69,7 @@ TEST(EndToEndScreensTest, APathWithARecipeIndexThenAnOptionThenTheRun) {
         << last;
     EXPECT_EQ(last.find("Please fill in"), std::string::npos) << last;
 
-    std::vector<std::string> lines = FileLines(dir.Read(program.code + ".PRM"));
+    std::vector<std::string> lines = CrLfLines(dir.Read(program.code + ".PRM"));
     ASSERT_EQ(lines.size(), static_cast<size_t>(program.options + 91))
         << program.code;
     EXPECT_EQ(lines[0], "N") << program.code;
@@ -104,7 +104,7 @@ TEST(EndToEndScreensTest, APathThatDoesNotExistIsMarkedAndF5Refused) {
     EXPECT_EQ(screen.find("Please fill in"), std::string::npos) << screen;
     session.SendKeys({"Escape"});
     EXPECT_EQ(session.WaitForExit(), 0) << session.Capture();
-    std::vector<std::string> lines = FileLines(dir.Read(program.code + ".PRM"));
+    std::vector<std::string> lines = CrLfLines(dir.Read(program.code + ".PRM"));
     ASSERT_EQ(lines.size(), static_cast<size_t>(program.options + 91));
     EXPECT_EQ(lines[program.options + 1], "D:\\NOPE\\") << program.code;
   }

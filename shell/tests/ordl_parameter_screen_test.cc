@@ -13,7 +13,7 @@
 
 namespace {
 
-using testing_support::FileLines;
+using testing_support::CrLfLines;
 using testing_support::Foreground;
 using testing_support::kDown;
 using testing_support::kEnd;
@@ -111,7 +111,7 @@ TEST(OrdlParameterScreenTest, ListEntryOnField7) {
     });
     run.Key(kEsc);
     ASSERT_TRUE(run.Run()) << c.what;
-    EXPECT_EQ(FileLines(dir.Read("ORDL.PRM"))[kListLine], c.list) << c.what;
+    EXPECT_EQ(CrLfLines(dir.Read("ORDL.PRM"))[kListLine], c.list) << c.what;
   }
 }
 
@@ -144,7 +144,7 @@ TEST(OrdlParameterScreenTest, ListCharactersThatAreKeysActAsTheirKeys) {
   });
   run.Key(" ").Key(kEsc);
   ASSERT_TRUE(run.Run());
-  EXPECT_EQ(FileLines(dir.Read("ORDL.PRM"))[kListLine], List("#;"));
+  EXPECT_EQ(CrLfLines(dir.Read("ORDL.PRM"))[kListLine], List("#;"));
 }
 
 TEST(OrdlParameterScreenTest, AListCharacterOnAnotherFieldIsOnlyAKey) {
@@ -182,7 +182,7 @@ TEST(OrdlParameterScreenTest, OptionsThreeAndFourExcludeEachOther) {
   });
   run.Key(kEsc);
   ASSERT_TRUE(run.Run());
-  std::vector<std::string> lines = FileLines(dir.Read("ORDL.PRM"));
+  std::vector<std::string> lines = CrLfLines(dir.Read("ORDL.PRM"));
   EXPECT_EQ(lines[2], "N");
   EXPECT_EQ(lines[3], "Y");
 }
@@ -197,7 +197,7 @@ TEST(OrdlParameterScreenTest, AListWithACommaAndAQuoteSurvivesTheFile) {
   first.Key(" ").Key(kF5).Key(kEnd).Key(",").Key("\"").Key(kTab).Key(kEsc);
   ASSERT_TRUE(first.Run());
   std::string saved = dir.Read("ORDL.PRM");
-  std::vector<std::string> lines = FileLines(saved);
+  std::vector<std::string> lines = CrLfLines(saved);
   EXPECT_EQ(lines[kListLine], List(",\""));
   EXPECT_EQ(lines[7], "OUT\\");
   EXPECT_EQ(lines[8], ".\\");

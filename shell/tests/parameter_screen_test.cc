@@ -15,8 +15,8 @@
 
 namespace {
 
+using testing_support::CrLfLines;
 using testing_support::Extended;
-using testing_support::FileLines;
 using testing_support::Foreground;
 using testing_support::kBackspace;
 using testing_support::kDelete;
@@ -51,7 +51,7 @@ std::string Values() {
 
 std::string SavedValues(const ScratchDirectory& dir, const char* file,
                         int count) {
-  std::vector<std::string> lines = FileLines(dir.Read(file));
+  std::vector<std::string> lines = CrLfLines(dir.Read(file));
   std::string values;
   for (int k = 0; k < count; ++k) values += lines[k];
   return values;

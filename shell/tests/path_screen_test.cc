@@ -17,7 +17,7 @@
 
 namespace {
 
-using testing_support::FileLines;
+using testing_support::CrLfLines;
 using testing_support::Foreground;
 using testing_support::kBackspace;
 using testing_support::kDelete;
@@ -65,7 +65,7 @@ std::vector<std::string> RunRbrx(const Folder& folder,
   if (check) run.Check(check);
   run.Key(kEsc);
   EXPECT_TRUE(run.Run());
-  return FileLines(folder.dir.Read("RBRX.PRM"));
+  return CrLfLines(folder.dir.Read("RBRX.PRM"));
 }
 
 std::vector<std::string> Entries(const std::vector<std::string>& lines) {
@@ -219,7 +219,7 @@ TEST(PathScreenTest, TypedLettersShowAndStoreInUpperCase) {
   });
   run.Key(kEsc);
   ASSERT_TRUE(run.Run());
-  EXPECT_EQ(FileLines(dir.Read("RBRX.PRM"))[kRbrxFirstEntry], "C:\\MM\\");
+  EXPECT_EQ(CrLfLines(dir.Read("RBRX.PRM"))[kRbrxFirstEntry], "C:\\MM\\");
 }
 
 TEST(PathScreenTest, BackspaceKeepsTheTextAndWipesItsLastCharacter) {
@@ -274,7 +274,7 @@ TEST(PathScreenTest, F5WithAMissingOutputDirectoryIsRefused) {
         [] { EXPECT_EQ(RowPart(3, 6, 20), std::string(20, ' ')); });
     run.Key(kEsc);
     ASSERT_TRUE(run.Run());
-    EXPECT_EQ(FileLines(folder.dir.Read(name))[c.profile.option_count],
+    EXPECT_EQ(CrLfLines(folder.dir.Read(name))[c.profile.option_count],
               "X:\\NOPE\\");
   }
 }
@@ -575,7 +575,7 @@ TEST(PathScreenTest, HelpPageThenBackOrEsc) {
   // F1 stores the field first; Esc at the help prompt ends the program.
   run.Type("x:\\out").Key(kF1).Key(kEsc);
   ASSERT_TRUE(run.Run());
-  EXPECT_EQ(FileLines(folder.dir.Read("ORDL.PRM"))[7], "X:\\OUT\\");
+  EXPECT_EQ(CrLfLines(folder.dir.Read("ORDL.PRM"))[7], "X:\\OUT\\");
   EXPECT_NE(ProgramRun::Row(5).find("ORDL has been active for"),
             std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "sorter/ordl_profile.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using testing_support::ProgramRun;
 using testing_support::ScratchDirectory;
 
 std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  return testing_support::CrLfText(lines);
 }
 
 std::string Blanks(int count) {

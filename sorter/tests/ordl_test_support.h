@@ -89,16 +89,11 @@ inline void WriteParameters(const ScratchDirectory& dir,
                             const std::string& switches,
                             const std::string& list, const std::string& output,
                             const std::vector<std::string>& databases) {
-  std::string text;
-  for (char option : switches) text += std::string(1, option) + "\r\n";
-  std::string padded = list;
-  padded.resize(15, ' ');
-  text += padded + "\r\n" + output + "\r\n";
-  for (int entry = 0; entry < 90; ++entry) {
-    if (entry < static_cast<int>(databases.size())) text += databases[entry];
-    text += "\r\n";
-  }
-  dir.Write("ORDL.PRM", text);
+  std::vector<std::string> options = testing_support::SwitchOptions(switches);
+  options.push_back(list);
+  options.back().resize(15, ' ');
+  dir.Write("ORDL.PRM",
+            testing_support::ParameterFileText(options, output, databases));
 }
 
 // Runs ORDL from the title screen through the run with ORDL.PRM as written.

@@ -7,30 +7,6 @@
 
 namespace testing_support {
 
-std::string ParameterFileText(const std::vector<std::string>& options,
-                              const std::string& output,
-                              const std::vector<std::string>& entries) {
-  std::string text;
-  for (const std::string& option : options) text += option + "\r\n";
-  text += output + "\r\n";
-  for (size_t k = 0; k < 90; ++k) {
-    text += (k < entries.size() ? entries[k] : "") + "\r\n";
-  }
-  return text;
-}
-
-std::vector<std::string> FileLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 std::string TwoRecordIndex() { return std::string(2 * 634, ' '); }
 
 ScopedDrive::ScopedDrive(char letter, const std::string& directory)

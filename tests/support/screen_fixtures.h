@@ -1,5 +1,5 @@
-// Small fixtures for the screen tests: parameter files, recipe database
-// folders, a drive letter mapped onto a test folder and the programs on PATH.
+// Small fixtures for the screen tests: recipe database folders, a drive
+// letter mapped onto a test folder and the programs on PATH.
 #ifndef TESTS_SUPPORT_SCREEN_FIXTURES_H_
 #define TESTS_SUPPORT_SCREEN_FIXTURES_H_
 
@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 
 namespace testing_support {
-
-// The text of a parameter file: the option lines, the OutputPath and the
-// PathGrid entries given, the rest of the 90 entries empty; CR LF after
-// every line.
-std::string ParameterFileText(const std::vector<std::string>& options,
-                              const std::string& output,
-                              const std::vector<std::string>& entries);
-
-// The lines of a file without their line ends.
-std::vector<std::string> FileLines(const std::string& text);
 
 // An INDEX.MME of a header and one recipe record.
 std::string TwoRecordIndex();
