@@ -19,6 +19,7 @@
 
 namespace {
 
+using dupfind_testing::kDupesHead;
 using dupfind_testing::StartStep;
 using testing_support::CrLfLines;
 using testing_support::CrLfText;
@@ -76,23 +77,9 @@ TEST(DuplicateReportTest, HeadGroupAndLastLineAreLaidOutByColumn) {
   dupfind::FindDuplicates();
   const std::string pad50(50, ' ');
   EXPECT_EQ(dir.Read("DUPES.TXT"),
-            "Potential duplicate Meal-Master (tm) 8.0x recipes found using the "
-            "exact method\r\n"
-            "\r\n"
-            "      Ignore special characters such as !@#$%^&*() ? : <N>\r\n"
-            "\r\n"
-            "      Ignore numerics such as 0123456789 ?           : <N>\r\n"
-            "\r\n"
-            "      Include subset matches which start the same ?  : <N>\r\n"
-            "\r\n"
-            "      Include recipes flagged for deletion ?         : <N>\r\n"
-            "\r\n\r\n\r\n"
-            "Recipe Title" +
-                std::string(49, ' ') + "Number Database\r\n" + "------------" +
-                std::string(49, ' ') + "------ --------\r\n" + "Apple Pie" +
-                pad50 + "  " + "    12 " + "C:\\MM\\\r\n" + "apple pie" +
-                pad50 + "  " + " 1,234 " + "D:\\OLD\\\r\n" + " \r\n" +
-                "1 potential duplicates found\r\n");
+            kDupesHead + "Apple Pie" + pad50 + "  " + "    12 " +
+                "C:\\MM\\\r\n" + "apple pie" + pad50 + "  " + " 1,234 " +
+                "D:\\OLD\\\r\n" + " \r\n" + "1 potential duplicates found\r\n");
   EXPECT_EQ(dupfind::Counts().titles_read, 3);
   EXPECT_EQ(dupfind::Counts().duplicates_found, 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/ascii.h"
 #include "tests/support/program_run.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using dupfind_testing::kDupesHead;
 using testing_support::ProgramRun;
 using testing_support::PutProgramsOnPath;
 using testing_support::ScratchDirectory;
@@ -79,22 +81,6 @@ std::string Entry(const std::string& title, const std::string& number,
   return title + std::string(61 - title.size(), ' ') + number + " " +
          directory + "\r\n";
 }
-
-const std::string kDupesHead =
-    "Potential duplicate Meal-Master (tm) 8.0x recipes found using the "
-    "exact method\r\n"
-    "\r\n"
-    "      Ignore special characters such as !@#$%^&*() ? : <N>\r\n"
-    "\r\n"
-    "      Ignore numerics such as 0123456789 ?           : <N>\r\n"
-    "\r\n"
-    "      Include subset matches which start the same ?  : <N>\r\n"
-    "\r\n"
-    "      Include recipes flagged for deletion ?         : <N>\r\n"
-    "\r\n\r\n\r\n"
-    "Recipe Title" +
-    std::string(49, ' ') + "Number Database\r\n" + "------------" +
-    std::string(49, ' ') + "------ --------\r\n";
 
 TEST(TwnlRunTest, DuplicatesAcrossTwoDatabases) {
   ScratchDirectory dir;
