@@ -1,8 +1,8 @@
 // Whole runs without a terminal, in-process: generated databases in a
 // scratch current directory, the run's two output streams caught, and the
 // folder's files read back with their inodes.
-#ifndef SHELL_TESTS_BATCH_TEST_SUPPORT_H_
-#define SHELL_TESTS_BATCH_TEST_SUPPORT_H_
+#ifndef TESTS_PROGRAMS_BATCH_TEST_SUPPORT_H_
+#define TESTS_PROGRAMS_BATCH_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -108,4 +108,4 @@ inline void PutProgramsOnPath() {
 
 }  // namespace batch_testing
 
-#endif  // SHELL_TESTS_BATCH_TEST_SUPPORT_H_
+#endif  // TESTS_PROGRAMS_BATCH_TEST_SUPPORT_H_

@@ -11,7 +11,7 @@
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/dry_run.h"
-#include "shell/tests/batch_test_support.h"
+#include "tests/programs/batch_test_support.h"
 #include "sorter/ordl_profile.h"
 #include "tests/support/lock_holder.h"
 #include "tools/category_names.h"

@@ -7,7 +7,7 @@
 
 #include "catclean/rbrx_profile.h"
 #include "shell/batch_run.h"
-#include "shell/tests/batch_test_support.h"
+#include "tests/programs/batch_test_support.h"
 #include "sorter/ordl_profile.h"
 #include "tests/support/lock_holder.h"
 
