@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catclean/rbrx_profile.h"
+#include "tests/support/databases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/text_files.h"
 #include "tools/record_layout.h"
@@ -18,12 +19,7 @@ namespace catclean_testing {
 
 inline constexpr int kRecord = tools::kRecordSize;
 
-// A recipe record with its filler bytes drawn from `seed`.
-struct Recipe {
-  std::string title;
-  std::vector<std::string> categories;
-  int16_t status = 0;
-};
+using Recipe = testing_support::TestRecipe;
 
 class RunTest : public ::testing::Test {
  protected:
@@ -43,13 +39,10 @@ class RunTest : public ::testing::Test {
                             const std::vector<Recipe>& recipes,
                             bool with_category_file = true) {
     const std::string prefix = folder.empty() ? "" : folder + "/";
-    std::string index(kRecord, '\0');
-    tools::FillPseudoRandom(&index, 0, kRecord, 99);
-    uint32_t seed = 1;
-    for (const Recipe& r : recipes) {
-      index += tools::MakeRecord(r.title, r.categories, r.status, seed++);
-    }
-    scratch_.Write(prefix + "INDEX.MME", index);
+    std::string header(kRecord, '\0');
+    tools::FillPseudoRandom(&header, 0, kRecord, 99);
+    const std::string index = testing_support::WriteIndex(
+        scratch_, folder, testing_support::IndexImage(header, recipes, 1));
     if (with_category_file) {
       scratch_.Write(prefix + "CATFILE.MME", tools::MakeCategoryFile(table));
     }

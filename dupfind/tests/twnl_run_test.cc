@@ -13,6 +13,7 @@
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/ascii.h"
+#include "tests/support/databases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_fixtures.h"
 #include "tools/database_generator.h"
@@ -33,14 +34,13 @@ struct Recipe {
 // INDEX.MME of `recipes` behind a header record, in folder `name`.
 std::string WriteDatabase(const ScratchDirectory& dir, const std::string& name,
                           const std::vector<Recipe>& recipes) {
-  std::string bytes = tools::MakeRecord("header", {}, 0, 7);
-  uint32_t seed = 1;
+  std::vector<testing_support::TestRecipe> records;
   for (const Recipe& recipe : recipes) {
-    bytes +=
-        tools::MakeRecord(recipe.title, {"Main dish"}, recipe.status, seed++);
+    records.push_back({recipe.title, {"Main dish"}, recipe.status});
   }
-  dir.Write(name + "/INDEX.MME", bytes);
-  return bytes;
+  return testing_support::WriteIndex(
+      dir, name,
+      testing_support::IndexImage(testing_support::HeaderRecord(), records, 1));
 }
 
 // TWNL.PRM: the six options, the output path and the 90 grid entries.

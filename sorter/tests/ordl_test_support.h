@@ -17,6 +17,7 @@
 #include "shell/error_trap.h"
 #include "shell/state.h"
 #include "sorter/ordl_profile.h"
+#include "tests/support/databases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_state.h"
 #include "tests/support/screen_fixtures.h"
@@ -41,21 +42,20 @@ inline std::string RecipeRecord(const Recipe& recipe, uint32_t seed) {
                            seed);
 }
 
-inline std::string HeaderRecord() {
-  return tools::MakeRecord("header", {}, 0, 7);
-}
+using testing_support::HeaderRecord;
 
 // INDEX.MME of a header and `recipes` in folder `name`; returns its bytes.
 inline std::string WriteDatabase(const ScratchDirectory& dir,
                                  const std::string& name,
                                  const std::vector<Recipe>& recipes,
                                  uint32_t first_seed = 100) {
-  std::string bytes = HeaderRecord();
-  for (size_t i = 0; i < recipes.size(); ++i) {
-    bytes += RecipeRecord(recipes[i], first_seed + static_cast<uint32_t>(i));
+  std::vector<testing_support::TestRecipe> records;
+  for (const Recipe& recipe : recipes) {
+    records.push_back({recipe.title, {"Main dish", "Soups"}, recipe.status});
   }
-  dir.Write(name + "/INDEX.MME", bytes);
-  return bytes;
+  return testing_support::WriteIndex(
+      dir, name,
+      testing_support::IndexImage(HeaderRecord(), records, first_seed));
 }
 
 // The 634-byte records of an index file image (a partial one at the end

@@ -4,10 +4,13 @@
 #include <cstdlib>
 
 #include "platform/screen.h"
+#include "tools/record_layout.h"
 
 namespace testing_support {
 
-std::string TwoRecordIndex() { return std::string(2 * 634, ' '); }
+std::string TwoRecordIndex() {
+  return std::string(2 * tools::kRecordSize, ' ');
+}
 
 ScopedDrive::ScopedDrive(char letter, const std::string& directory)
     : name_(std::string("DOSDRIVE_") + letter) {
