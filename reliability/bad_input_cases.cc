@@ -179,7 +179,7 @@ CaseResult IndexCase(std::string_view bytes) {
     WriteCurrent("DB/INDEX.MME", index);
     WriteCurrent("DB/CATFILE.MME", tools::MakeCategoryFile(kTable));
     WriteParameterFile(step.program,
-                       ParameterText(step.options, ".\\", {"DB\\"}));
+                       ParameterFileText(step.options, ".\\", {"DB\\"}));
     const CaseRun run = RunCase(step.program);
     Note(&result.outcome, step.program, run);
     // A cleaned title holding a line feed splits its work-file line; the
@@ -211,9 +211,9 @@ CaseResult CategoryFileCase(std::string_view bytes) {
   testing_support::ScratchDirectory scratch;
   const std::string index = GeneratedDatabase(25);
   WriteCurrent("DB/CATFILE.MME", bytes);
-  WriteParameterFile(
-      Program::kRbrx,
-      ParameterText({"N", "Y", "Y", "N", "Y", "Y", "Y", "Y"}, ".\\", {"DB\\"}));
+  WriteParameterFile(Program::kRbrx,
+                     ParameterFileText({"N", "Y", "Y", "N", "Y", "Y", "Y", "Y"},
+                                       ".\\", {"DB\\"}));
   const CaseRun run = RunCase(Program::kRbrx);
   CaseResult result;
   Note(&result.outcome, Program::kRbrx, run);
@@ -258,9 +258,9 @@ CaseResult ReplaceListCase(std::string_view bytes) {
   WriteCurrent("DB/INDEX.MME", index);
   WriteCurrent("DB/CATFILE.MME", tools::MakeCategoryFile(kTable));
   WriteCurrent("RBRX.REP", bytes);
-  WriteParameterFile(
-      Program::kRbrx,
-      ParameterText({"N", "Y", "N", "Y", "N", "N", "N", "N"}, ".\\", {"DB\\"}));
+  WriteParameterFile(Program::kRbrx,
+                     ParameterFileText({"N", "Y", "N", "Y", "N", "N", "N", "N"},
+                                       ".\\", {"DB\\"}));
   // The picker: the first table entry, a deletion, the letter S (which
   // also deletes), skip, then Esc switches it off.
   CaseKeys keys;
@@ -326,9 +326,9 @@ CaseResult ColorsCase(std::string_view bytes) {
   testing_support::ScratchDirectory scratch;
   const std::string index = GeneratedDatabase(15);
   WriteCurrent("colors.mmf", bytes);
-  WriteParameterFile(
-      Program::kRbrx,
-      ParameterText({"Y", "Y", "Y", "N", "Y", "Y", "Y", "Y"}, ".\\", {"DB\\"}));
+  WriteParameterFile(Program::kRbrx,
+                     ParameterFileText({"Y", "Y", "Y", "N", "Y", "Y", "Y", "Y"},
+                                       ".\\", {"DB\\"}));
   CaseResult result;
   CaseKeys keys;
   keys.at_each_wait = [&result] { Add(&result.problem, CheckPaintedScreen()); };
@@ -355,7 +355,7 @@ CaseResult SortedFileCase(std::string_view bytes) {
   setenv("MM_FAKE_QSORT", mode.c_str(), 1);
   WriteParameterFile(
       program,
-      ParameterText(
+      ParameterFileText(
           sorter ? std::vector<std::string>{"Y", "Y", "N", "N", "N", "N",
                                             std::string(15, ' ')}
                  : std::vector<std::string>{"Y", "Y", "N", "N", "Y", "Y"},

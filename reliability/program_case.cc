@@ -53,18 +53,6 @@ std::string_view BackupCodeOf(Program program) {
   return "";
 }
 
-std::string ParameterText(const std::vector<std::string>& options,
-                          std::string_view output_path,
-                          const std::vector<std::string>& entries) {
-  std::string text;
-  for (const std::string& option : options) text += option + "\r\n";
-  text.append(output_path).append("\r\n");
-  for (size_t i = 0; i < 90; ++i) {
-    text += (i < entries.size() ? entries[i] : std::string()) + "\r\n";
-  }
-  return text;
-}
-
 void WriteParameterFile(Program program, std::string_view text) {
   WriteCurrent(std::string(ProfileOf(program).parameter_file), text);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/profile.h"
+#include "tests/support/text_files.h"
 
 namespace reliability {
 
@@ -21,9 +22,7 @@ std::string_view BackupCodeOf(Program program);  // "" for TWNL
 
 // A parameter file: the option lines, the OutputPath, then the PathGrid
 // entries from page 1, row 1 on (the rest empty).
-std::string ParameterText(const std::vector<std::string>& options,
-                          std::string_view output_path,
-                          const std::vector<std::string>& entries);
+using testing_support::ParameterFileText;
 void WriteParameterFile(Program program, std::string_view text);
 
 enum class Outcome {

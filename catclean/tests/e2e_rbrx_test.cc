@@ -15,10 +15,9 @@ namespace catclean {
 namespace {
 
 using testing_support::BinDir;
+using testing_support::HaveTmux;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 std::string Padded(std::string name) {
   name.resize(11, ' ');

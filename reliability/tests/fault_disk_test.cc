@@ -109,8 +109,8 @@ TEST_P(WorkFilesOnFullDiskTest, EndsInTheReportWithTheDatabasesUntouched) {
   MakeDatabases();
   setenv("DOSDRIVE_D", scratch_.path().c_str(), 1);
   std::filesystem::current_path("FULL");
-  WriteParameterFile(c.program, ParameterText(Options(c.program), ".\\",
-                                              {"D:\\DB1\\", "D:\\DB2\\"}));
+  WriteParameterFile(c.program, ParameterFileText(Options(c.program), ".\\",
+                                                  {"D:\\DB1\\", "D:\\DB2\\"}));
   // Room for saving the settings, none for the work file.
   ASSERT_GT(FillUp(".", kSaveRoom), 0);
   const CaseRun run = RunCase(c.program);
@@ -137,8 +137,8 @@ TEST_F(FaultTest, AFailedSaveKeepsTheParameterFile) {
   MakeDatabases();
   setenv("DOSDRIVE_D", scratch_.path().c_str(), 1);
   std::filesystem::current_path("FULL");
-  const std::string saved =
-      ParameterText(Options(Program::kRbrx), ".\\", {"D:\\DB1\\", "D:\\DB2\\"});
+  const std::string saved = ParameterFileText(Options(Program::kRbrx), ".\\",
+                                              {"D:\\DB1\\", "D:\\DB2\\"});
   WriteParameterFile(Program::kRbrx, saved);
   ASSERT_GT(FillUp("."), 0);
   CaseKeys keys;

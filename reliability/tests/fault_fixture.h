@@ -65,8 +65,8 @@ class FaultTest : public ::testing::Test {
   }
 
   void WriteParameters(Program program, const std::string& output = ".\\") {
-    WriteParameterFile(
-        program, ParameterText(Options(program), output, {Entry(0), Entry(1)}));
+    WriteParameterFile(program, ParameterFileText(Options(program), output,
+                                                  {Entry(0), Entry(1)}));
   }
 
   // Database k is exactly as it was: every file, byte for byte.

@@ -19,14 +19,13 @@
 namespace reliability {
 namespace {
 
+using testing_support::HaveTmux;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
 
 constexpr char kHostileTitle[] = "Cake \x1b[2J\a Pie";
 // How the PC shows it: ESC is the arrow, BEL the bullet.
 constexpr char kHostileGlyphs[] = "Cake \xe2\x86\x90[2J\xe2\x80\xa2 Pie";
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A generated database whose every title begins with ESC [ 2 J and BEL.
 void WriteHostileDatabase() {
@@ -56,9 +55,9 @@ TEST(TitleGlyphsTest, ThePickerShowsTheTitleAsGlyphsOnAWholeScreen) {
   index += tools::MakeRecord(kHostileTitle, {"Mystery"}, 0, 1);
   dir.Write("DB/INDEX.MME", index);
   dir.Write("DB/CATFILE.MME", tools::MakeCategoryFile({"Cakes", "Pies"}));
-  WriteParameterFile(
-      Program::kRbrx,
-      ParameterText({"N", "Y", "N", "Y", "N", "N", "N", "N"}, ".\\", {"DB\\"}));
+  WriteParameterFile(Program::kRbrx,
+                     ParameterFileText({"N", "Y", "N", "Y", "N", "N", "N", "N"},
+                                       ".\\", {"DB\\"}));
 
   TmuxSession session(dir.path(), testing_support::BinDir() + "/RBRX");
   ASSERT_TRUE(session.WaitFor("Press any key")) << session.Capture();
@@ -102,7 +101,7 @@ TEST_P(TitleGlyphRunTest, AWholeRunSendsNoTitleByteRaw) {
   const GlyphRun& c = GetParam();
   ScratchDirectory dir;
   ASSERT_NO_FATAL_FAILURE(WriteHostileDatabase());
-  WriteParameterFile(c.program, ParameterText(c.options, ".\\", {"DB\\"}));
+  WriteParameterFile(c.program, ParameterFileText(c.options, ".\\", {"DB\\"}));
   const std::string pristine = ReadCurrent("DB/INDEX.MME");
   const std::string program =
       ProgramDirectory() + "/" + std::string(ProfileOf(c.program).program_code);

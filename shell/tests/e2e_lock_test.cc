@@ -21,11 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::BinDir;
+using testing_support::HaveTmux;
 using testing_support::ParameterFileText;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 const std::vector<std::string> kRbrxOptions = {"N", "Y", "N", "N",
                                                "N", "Y", "N", "N"};

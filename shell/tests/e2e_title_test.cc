@@ -11,10 +11,9 @@
 namespace {
 
 using testing_support::BinDir;
+using testing_support::HaveTmux;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 TEST(EndToEndTitleTest, TitleScreenThenEscEndsWithTheActiveTimeOnScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";

@@ -21,9 +21,8 @@ namespace {
 using ordl_testing::Records;
 using ordl_testing::ScratchDirectory;
 using testing_support::BinDir;
+using testing_support::HaveTmux;
 using testing_support::TmuxSession;
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 std::string UpperKey(const std::string& title) {
   std::string key = platform::AsciiUpper(title);

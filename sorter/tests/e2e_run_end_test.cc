@@ -14,9 +14,8 @@ namespace {
 
 using ordl_testing::ScratchDirectory;
 using testing_support::BinDir;
+using testing_support::HaveTmux;
 using testing_support::TmuxSession;
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // ORDL in `dir`/bin beside a QSORT that takes a second before it sorts,
 // which leaves time to act during the run; one database to sort.

@@ -26,6 +26,8 @@ std::string RunCommand(const std::string& command) {
 
 }  // namespace
 
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
 std::string BinDir() {
   const char* dir = std::getenv("MM_BIN_DIR");
   return dir ? dir : "build/bin";

@@ -12,6 +12,9 @@ namespace testing_support {
 // The folder of the built programs (set by the test runner).
 std::string BinDir();
 
+// True when tmux is installed; the end-to-end tests skip without it.
+bool HaveTmux();
+
 class TmuxSession {
  public:
   // Starts `command` (run by sh in `directory`) in a detached 80x25 session.
