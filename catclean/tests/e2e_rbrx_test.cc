@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "catclean/tests/e2e_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
@@ -27,19 +28,9 @@ std::string Padded(std::string name) {
 TEST(EndToEndRbrxTest, FullRunAsksThePickerAndLearnsTheAnswer) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDirectory dir;
-  dir.MakeDirectory("MM");
-  tools::GeneratorOptions options;
-  options.seed = 5;
-  options.recipes = 300;
-  std::string error;
-  ASSERT_TRUE(tools::GenerateDatabase(dir.path() + "/MM", options, &error))
-      << error;
-  // The first recipe gets a category no table holds, so the picker is
-  // asked about it first.
-  std::string index = dir.Read("MM/INDEX.MME");
-  tools::PutField(&index, tools::kRecordSize + tools::SlotOffset(1),
-                  tools::kCategoryWidth, "Mystery");
-  dir.Write("MM/INDEX.MME", index);
+  std::string index;
+  catclean_testing::WriteMysteryDatabase(dir, &index);
+  if (HasFatalFailure()) return;
   const std::string categories = dir.Read("MM/CATFILE.MME");
   const std::string first_entry =
       categories.substr(1, static_cast<unsigned char>(categories[0]));

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "catclean/tests/e2e_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
 #include "tools/record_layout.h"
@@ -20,22 +22,13 @@ using testing_support::TmuxSession;
 TEST(EndToEndTypedAheadTest, AKeyTypedBeforeThePickerAsksDoesNotAnswerIt) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScratchDirectory dir;
-  dir.MakeDirectory("MM");
-  tools::GeneratorOptions options;
-  options.seed = 5;
-  options.recipes = 300;
-  std::string error;
-  ASSERT_TRUE(tools::GenerateDatabase(dir.path() + "/MM", options, &error))
-      << error;
-  std::string index = dir.Read("MM/INDEX.MME");
-  tools::PutField(&index, tools::kRecordSize + tools::SlotOffset(1),
-                  tools::kCategoryWidth, "Mystery");
-  dir.Write("MM/INDEX.MME", index);
+  std::string index;
+  catclean_testing::WriteMysteryDatabase(dir, &index);
+  if (HasFatalFailure()) return;
   // Only the cleaning and search/replace on.
-  std::string parameters = "N\r\nY\r\nN\r\nY\r\nN\r\nN\r\nN\r\nN\r\n.\\\r\n";
-  parameters += ".\\MM\\\r\n";
-  for (int i = 2; i <= 90; ++i) parameters += "\r\n";
-  dir.Write("RBRX.PRM", parameters);
+  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
+                            testing_support::SwitchOptions("NYNYNNNN"), ".\\",
+                            {".\\MM\\"}));
 
   TmuxSession session(dir.path(), BinDir() + "/RBRX");
   ASSERT_TRUE(session.WaitFor("Press any key to continue"))
