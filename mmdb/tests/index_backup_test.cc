@@ -85,12 +85,7 @@ class IndexBackupTest : public ::testing::Test {
     {
       platform::DosFile old_index, new_index;
       BeginNewIndex(directory, p.backup, chosen, old_index, new_index);
-      RecipeIndexRecord record;
-      for (int32_t n = 2; n <= RecordCount(old_index); ++n) {
-        ReadRecord(old_index, n, &record);
-        SetCategoryText(record, 1, "Changed");
-        WriteRecord(new_index, n, record);
-      }
+      mmdb_testing::CopyRecordsChanging(old_index, new_index, 1, "Changed");
     }
     CommitIndexReplacement(directory, chosen);
   }

@@ -56,15 +56,8 @@ void RunReplacement() {
   std::string chosen = PrepareIndexBackup("DB\\", "RX");
   platform::DosFile old_index, new_index;
   BeginNewIndex("DB\\", "RX", chosen, old_index, new_index);
-  RecipeIndexRecord record;
-  for (int32_t n = 2; n <= RecordCount(old_index); ++n) {
-    ReadRecord(old_index, n, &record);
-    SetCategoryText(record, 2, "Crashed");
-    WriteRecord(new_index, n, record);
-    // Each record reaches the file on its own, so a kill can fall between
-    // any two of them.
-    new_index.Sync();
-  }
+  mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Crashed",
+                                    /*sync_each=*/true);
   old_index.Close();
   new_index.Close();
   CommitIndexReplacement("DB\\", chosen);

@@ -81,12 +81,7 @@ class IndexSwapTest : public ::testing::Test {
       {
         platform::DosFile old_index, new_index;
         BeginNewIndex(directory, "RX", chosen, old_index, new_index);
-        RecipeIndexRecord record;
-        for (int32_t n = 2; n <= RecordCount(old_index); ++n) {
-          ReadRecord(old_index, n, &record);
-          SetCategoryText(record, 2, "Swapped");
-          WriteRecord(new_index, n, record);
-        }
+        mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
         old_index.Close();
         new_index.Close();
       }

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
+#include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
@@ -105,6 +107,22 @@ inline std::string IndexBytes(int records, int seed = 0) {
     bytes += RecordBytes(PatternRecord(seed * 1000 + n));
   }
   return bytes;
+}
+
+// What the programs write between BeginNewIndex and the commit: every
+// recipe record of `old_index` with category slot `slot` set to `text`.
+// With `sync_each`, each record reaches the disk on its own, so a kill can
+// fall between any two of them.
+inline void CopyRecordsChanging(platform::DosFile& old_index,
+                                platform::DosFile& new_index, int slot,
+                                std::string_view text, bool sync_each = false) {
+  mmdb::RecipeIndexRecord record;
+  for (int32_t n = 2; n <= mmdb::RecordCount(old_index); ++n) {
+    mmdb::ReadRecord(old_index, n, &record);
+    mmdb::SetCategoryText(record, slot, text);
+    mmdb::WriteRecord(new_index, n, record);
+    if (sync_each) new_index.Sync();
+  }
 }
 
 }  // namespace mmdb_testing
