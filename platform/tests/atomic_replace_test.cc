@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/file_step.h"
+#include "tests/support/scratch_directory.h"
 
 namespace platform {
 namespace {
@@ -25,30 +26,17 @@ int CountStep(FileStep step, const std::string&) {
 class AtomicReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    std::string pattern = fs::temp_directory_path() / "replace-XXXXXX";
-    root_ = mkdtemp(pattern.data());
-    fs::current_path(root_);
     fs::create_directory("DB");
     steps = 0;
     SetFileStepHook(CountStep);
   }
-  void TearDown() override {
-    SetFileStepHook(nullptr);
-    fs::current_path(saved_);
-    fs::remove_all(root_);
+  void TearDown() override { SetFileStepHook(nullptr); }
+  void Put(const std::string& name, const std::string& bytes) {
+    scratch_.Write(name, bytes);
   }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Get(const std::string& name) { return scratch_.Read(name); }
 
-  fs::path saved_, root_;
+  testing_support::ScratchDirectory scratch_;
 };
 
 TEST_F(AtomicReplaceTest, FileSizeTellsMissingFromEmpty) {

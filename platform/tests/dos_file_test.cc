@@ -12,6 +12,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_step.h"
+#include "tests/support/scratch_directory.h"
 
 namespace platform {
 namespace {
@@ -30,35 +31,24 @@ void Record(int code) { last_failure = code; }
 class DosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = fs::current_path();
-    std::string pattern = fs::temp_directory_path() / "dosfile-XXXXXX";
-    root_ = mkdtemp(pattern.data());
-    fs::current_path(root_);
     SetFailureHandler(Record);
     last_failure = 0;
   }
   void TearDown() override {
     SetFileStepHook(nullptr);
     SetFailureHandler(nullptr);
-    fs::current_path(saved_);
-    fs::remove_all(root_);
   }
   static void Fail(FileStep step, int err) {
     failing_step = step;
     failing_error = err;
     SetFileStepHook(FailChosenStep);
   }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+  void Put(const std::string& name, const std::string& bytes) {
+    scratch_.Write(name, bytes);
   }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Get(const std::string& name) { return scratch_.Read(name); }
 
-  fs::path saved_, root_;
+  testing_support::ScratchDirectory scratch_;
 };
 
 // Appending starts at the file's length; without it there is no opening.

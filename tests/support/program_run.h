@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/profile.h"
+#include "tests/support/scratch_directory.h"
 
 namespace testing_support {
 
@@ -20,25 +21,6 @@ inline const std::string kTab = "\t";
 inline const std::string kBackspace = "\b";
 extern const std::string kF1, kF3, kF5, kF9, kUp, kDown, kLeft, kRight, kHome,
     kEnd, kPageUp, kPageDown, kInsert, kDelete, kShiftTab;
-
-// A fresh directory that is the current directory while the object lives.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  const std::string& path() const { return path_; }
-  // Names are relative to the scratch directory; folders are made as needed.
-  void Write(const std::string& name, std::string_view bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  void MakeDirectory(const std::string& name) const;
-  // Entries of a folder, sorted.
-  std::vector<std::string> List(const std::string& folder = ".") const;
-
- private:
-  std::string path_;
-  std::string saved_cwd_;
-};
 
 class ProgramRun {
  public:
