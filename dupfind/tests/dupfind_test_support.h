@@ -24,19 +24,23 @@ inline void StartStep(std::string_view options) {
   dupfind::Counts() = dupfind::TwnlCounts{};
 }
 
-// The head of DUPES.TXT for the exact method with every option N, up to
-// its first group.
-inline const std::string kDupesHead =
-    "Potential duplicate Meal-Master (tm) 8.0x recipes found using the "
-    "exact method\r\n"
-    "\r\n"
+// The option lines DUPES.TXT and TITLES.TXT begin with, every option N.
+inline const std::string kOptionsOffEcho =
     "      Ignore special characters such as !@#$%^&*() ? : <N>\r\n"
     "\r\n"
     "      Ignore numerics such as 0123456789 ?           : <N>\r\n"
     "\r\n"
     "      Include subset matches which start the same ?  : <N>\r\n"
     "\r\n"
-    "      Include recipes flagged for deletion ?         : <N>\r\n"
+    "      Include recipes flagged for deletion ?         : <N>\r\n";
+
+// The head of DUPES.TXT for the exact method with every option N, up to
+// its first group.
+inline const std::string kDupesHead =
+    "Potential duplicate Meal-Master (tm) 8.0x recipes found using the "
+    "exact method\r\n"
+    "\r\n" +
+    kOptionsOffEcho +
     "\r\n\r\n\r\n"
     "Recipe Title" +
     std::string(49, ' ') + "Number Database\r\n" + "------------" +

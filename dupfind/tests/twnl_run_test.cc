@@ -22,6 +22,7 @@
 namespace {
 
 using dupfind_testing::kDupesHead;
+using dupfind_testing::kOptionsOffEcho;
 using testing_support::ProgramRun;
 using testing_support::PutProgramsOnPath;
 using testing_support::ScratchDirectory;
@@ -191,15 +192,9 @@ TEST(TwnlRunTest, OnlyTheTitlesList) {
   WriteParameters(dir, "YNNNNN", "X:\\OUT\\", {".\\DB1\\", ".\\DB2\\"});
   RunTwnl();
   EXPECT_EQ(dir.Read("OUT/TITLES.TXT"),
-            "      Ignore special characters such as !@#$%^&*() ? : <N>\r\n"
-            "\r\n"
-            "      Ignore numerics such as 0123456789 ?           : <N>\r\n"
-            "\r\n"
-            "      Include subset matches which start the same ?  : <N>\r\n"
-            "\r\n"
-            "      Include recipes flagged for deletion ?         : <N>\r\n"
-            "\r\n\r\n"
-            "Title" +
+            kOptionsOffEcho +
+                "\r\n\r\n"
+                "Title" +
                 std::string(56, ' ') + "Number Database\r\n" + "-----" +
                 std::string(56, ' ') + "------ --------\r\n" + "\r\n" +
                 Entry("apple pie", "     1", ".\\DB2\\") +

@@ -13,6 +13,7 @@
 #include "platform/ascii.h"
 #include "sorter/tests/ordl_test_support.h"
 #include "sorter/title_filter.h"
+#include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
 
@@ -72,16 +73,6 @@ int Number(const std::string& text) {
     if (c >= '0' && c <= '9') digits += c;
   }
   return std::stoi(digits);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
 }
 
 TEST(EndToEndOrdlTest, FullRunWithFiltersOverTwoGeneratedDatabases) {
@@ -152,7 +143,8 @@ TEST(EndToEndOrdlTest, FullRunWithFiltersOverTwoGeneratedDatabases) {
 
   // TITLES.TXT: every recipe not flagged, in title order, each line
   // naming its recipe by its new number in its database.
-  const std::vector<std::string> lines = Lines(dir.Read("TITLES.TXT"));
+  const std::vector<std::string> lines =
+      testing_support::CrLfLines(dir.Read("TITLES.TXT"));
   ASSERT_EQ(lines.size(), 3 + listed);
   EXPECT_EQ(lines[0], "Title" + std::string(56, ' ') + "Number Database");
   std::string previous_key;
