@@ -142,8 +142,17 @@ void RewriteInPlace(std::string_view name) {
 }  // namespace
 
 void SaveParameters() {
-  const std::string_view name = Profile().parameter_file;
-  FreshFile fresh(FreshFileName());
+  const std::string_view file_name = Profile().parameter_file;
+  // A file kept elsewhere behind a symbolic link is replaced where the link
+  // leads, so the link goes on leading to the settings.
+  std::string folder;
+  if (platform::FolderOfFile("", file_name, &folder) != 0) {
+    // The link leads to a file of another name: only a rewrite keeps it.
+    RewriteInPlace(file_name);
+    return;
+  }
+  const std::string name = folder + std::string(file_name);
+  FreshFile fresh(folder + FreshFileName());
   // One left by a save that was cut short is of no use.
   platform::RemoveFile(fresh.name());
   if (platform::CreateEmptyFile(fresh.name()) != 0) {

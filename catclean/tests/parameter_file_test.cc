@@ -1,8 +1,9 @@
 // The parameter file under faults: the list of 90 databases it keeps is
 // the user's work, so no failure may replace it by the defaults or leave
-// it empty, and a save keeps the file's mode.
+// it empty, and a save keeps the file's mode and a symbolic link to it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -102,6 +103,36 @@ TEST(ParameterFileTest, ASaveKeepsTheModeOfTheFile) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(dir.Read("RBRX.PRM"), SavedFile());
+}
+
+// A parameter file kept elsewhere behind a symbolic link (with the user's
+// other settings, say) is saved where the link leads; the link stays.
+TEST(ParameterFileTest, ASaveGoesWhereASymbolicLinkLeads) {
+  struct Case {
+    std::string name;
+    std::string target;
+  } cases[] = {
+      {"a file of the same name", "conf/RBRX.PRM"},
+      {"a file of another name", "conf/rubrix-settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    // The lines after the values are not saved again, so a save that
+    // reaches the target shows in it.
+    dir.Write(c.target, SavedFile() + "an old line\r\n");
+    const std::string link = dir.path() + "/RBRX.PRM";
+    ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    ProgramRun run(catclean::RbrxProfile());
+    run.Key(kEsc);
+    ASSERT_TRUE(run.Run());
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.Read(c.target), SavedFile());
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"RBRX.PRM", "conf"}));
+    EXPECT_EQ(dir.List("conf").size(), 1u);
+  }
 }
 
 }  // namespace
