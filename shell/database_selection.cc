@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/atomic_replace.h"
 #include "platform/failure.h"
 #include "platform/folder_lock.h"
 #include "shell/error_trap.h"
@@ -14,11 +15,33 @@ bool SelectDatabase(std::string& entry) {
   return !entry.empty();
 }
 
+namespace {
+
+// The folders a database is worked in: its own, and when its INDEX.MME is a
+// symbolic link, the folder the link leads to, where the new index and the
+// backups are made. Another program may reach that one directly.
+std::vector<std::string> DatabaseFolders(const std::string& directory) {
+  std::vector<std::string> folders = {directory};
+  std::string index_folder;
+  if (platform::FolderOfFile(directory, "INDEX.MME", &index_folder) == 0 &&
+      index_folder != directory) {
+    folders.push_back(index_folder);
+  }
+  return folders;
+}
+
+}  // namespace
+
 bool LockDatabase(const std::string& directory) {
   const platform::LockKind kind = Profile().reads_databases_only
                                       ? platform::LockKind::kShared
                                       : platform::LockKind::kExclusive;
-  return platform::LockFolder(directory, kind) != platform::LockOutcome::kInUse;
+  for (const std::string& folder : DatabaseFolders(directory)) {
+    if (platform::LockFolder(folder, kind) == platform::LockOutcome::kInUse) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void ReleaseUnlistedDatabases() {
@@ -28,8 +51,11 @@ void ReleaseUnlistedDatabases() {
   for (int page = 1; page <= kPages; ++page) {
     for (int row = 1; row <= kRowsPerPage; ++row) {
       const std::string& entry = State().path_grid[page][row];
-      if (!entry.empty() && platform::IdentifyFolder(entry, &identity)) {
-        keep.push_back(identity);
+      if (entry.empty()) continue;
+      for (const std::string& folder : DatabaseFolders(entry)) {
+        if (platform::IdentifyFolder(folder, &identity)) {
+          keep.push_back(identity);
+        }
       }
     }
   }

@@ -130,6 +130,36 @@ TEST(DatabaseLockTest, TheDuplicateFinderSharesADatabaseWithOtherReaders) {
   }
 }
 
+// An INDEX.MME that is a symbolic link is worked on in the folder it leads
+// to, so that folder is the database's as well: held there by another
+// program, the entry is marked; passed, it is held there to the end.
+TEST(DatabaseLockTest, AnIndexBehindASymbolicLinkIsLockedWhereItLeads) {
+  for (const Program* p : {&Rbrx(), &Ordl(), &Twnl()}) {
+    SCOPED_TRACE(p->profile.program_code);
+    Folder folder;
+    folder.dir.Write("LINKED/CATFILE.MME", folder.dir.Read("D01/CATFILE.MME"));
+    const std::string link = folder.dir.path() + "/LINKED/INDEX.MME";
+    ASSERT_EQ(symlink("../D01/INDEX.MME", link.c_str()), 0);
+    folder.dir.Write(ParameterFile(*p),
+                     ParameterFileText(p->options, ".\\", {"X:\\LINKED\\"}));
+    std::optional<LockHolder> other;
+    other.emplace(folder.Linux(1));
+    ASSERT_TRUE(other->held());
+    ProgramRun run(p->profile);
+    run.Key(" ").Check([&] {
+      EXPECT_EQ(RowPart(9, 49, 27), kInUse);
+      other.reset();
+    });
+    run.Key(kF5).Check([&] {
+      ASSERT_EQ(RowPart(4, 8, sizeof kParameters - 1), kParameters);
+      LockHolder writer(folder.Linux(1));
+      EXPECT_FALSE(writer.held()) << "the index's folder is not held";
+    });
+    run.Key(kEsc);
+    EXPECT_TRUE(run.Run());
+  }
+}
+
 // An entry checked and then changed to another database: from F5 on only
 // the listed database is held.
 TEST(DatabaseLockTest, ADatabaseNoLongerListedIsGivenUpAtF5) {
