@@ -15,6 +15,14 @@ bool SelectDatabase(std::string& entry) {
   return !entry.empty();
 }
 
+std::string IndexFolder(const std::string& directory) {
+  std::string folder;
+  if (platform::FolderOfFile(directory, "INDEX.MME", &folder) != 0) {
+    return directory;
+  }
+  return folder;
+}
+
 namespace {
 
 // The folders a database is worked in: its own, and when its INDEX.MME is a
@@ -22,11 +30,8 @@ namespace {
 // backups are made. Another program may reach that one directly.
 std::vector<std::string> DatabaseFolders(const std::string& directory) {
   std::vector<std::string> folders = {directory};
-  std::string index_folder;
-  if (platform::FolderOfFile(directory, "INDEX.MME", &index_folder) == 0 &&
-      index_folder != directory) {
-    folders.push_back(index_folder);
-  }
+  const std::string index_folder = IndexFolder(directory);
+  if (index_folder != directory) folders.push_back(index_folder);
   return folders;
 }
 

@@ -16,6 +16,10 @@ namespace shell {
 // Normalises the entry in place and tells whether it is a database.
 bool SelectDatabase(std::string& entry);
 
+// The folder whose INDEX.MME is the database's index: `directory` itself,
+// or when its INDEX.MME is a symbolic link, the folder the link leads to.
+std::string IndexFolder(const std::string& directory);
+
 // Takes the lock of the database for this program (shared for a program
 // that only reads it). False when another program holds it.
 bool LockDatabase(const std::string& directory);

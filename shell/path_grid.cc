@@ -64,18 +64,21 @@ int64_t ProbeIndexForCheck(const std::string& path) {
 }
 
 // Two entries are one database when their texts are equal or when they
-// reach the same folder (a symbolic link, "X\" beside ".\X\").
+// reach the same folder (a symbolic link, "X\" beside ".\X\"), also
+// through an INDEX.MME that is a symbolic link to the other's index.
 bool SameDatabase(const std::string& other, const std::string& entry,
                   bool entry_known, const platform::FolderIdentity& identity) {
   if (other == entry) return true;
   platform::FolderIdentity other_identity;
-  return entry_known && platform::IdentifyFolder(other, &other_identity) &&
+  return entry_known &&
+         platform::IdentifyFolder(IndexFolder(other), &other_identity) &&
          other_identity == identity;
 }
 
 bool HasDuplicate(int page, int row, const std::string& entry) {
   platform::FolderIdentity identity;
-  const bool entry_known = platform::IdentifyFolder(entry, &identity);
+  const bool entry_known =
+      platform::IdentifyFolder(IndexFolder(entry), &identity);
   bool found = false;
   for (int k = 1; k <= kEntries; ++k) {
     if (k == Position(page, row) || Entry(k).empty() ||

@@ -70,8 +70,8 @@ TEST(DatabaseSelectionTest, ARunSortsDatabasesNamedInAnyWay) {
   }
 }
 
-// Two entries that reach one folder are one database, however they are
-// written; two folders are two.
+// Two entries that reach one folder, or one index, are one database,
+// however they are written; two folders are two.
 TEST(DatabaseSelectionTest, OneFolderUnderTwoNamesIsADuplicate) {
   struct Case {
     std::string first, second;
@@ -80,6 +80,8 @@ TEST(DatabaseSelectionTest, OneFolderUnderTwoNamesIsADuplicate) {
       {"X:\\D01\\", "X:\\LINK\\", true},  {"D01\\", ".\\D01\\", true},
       {"X:\\D01\\", "X:\\D01\\\\", true}, {".\\", "X:\\", true},
       {"X:\\D01\\", "X:\\D02\\", false},  {"D01\\", "D02\\", false},
+      // A folder whose INDEX.MME is a symbolic link to another's index.
+      {"X:\\D01\\", "X:\\LINKED\\", true}, {"LINKED\\", "D01\\", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first + " " + c.second);
@@ -88,6 +90,8 @@ TEST(DatabaseSelectionTest, OneFolderUnderTwoNamesIsADuplicate) {
     dir.Write("INDEX.MME", testing_support::TwoRecordIndex());
     testing_support::MakeDatabases(dir, 2);
     fs::create_directory_symlink("D01", dir.path() + "/LINK");
+    fs::create_directory(dir.path() + "/LINKED");
+    fs::create_symlink("../D01/INDEX.MME", dir.path() + "/LINKED/INDEX.MME");
     dir.Write("RBRX.PRM",
               ParameterFileText({"N", "Y", "N", "N", "N", "Y", "N", "N"}, ".\\",
                                 {c.first, c.second}));
