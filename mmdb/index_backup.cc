@@ -6,6 +6,7 @@
 #include "platform/beep.h"
 #include "platform/dry_run.h"
 #include "platform/failure.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/program_end.h"
@@ -165,6 +166,8 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
     if (code != 0) platform::ReportFailure(code);
   }
   if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return;
+  // Half an index is of no use to anyone: an interrupted run takes it along.
+  platform::RemoveOnInterrupt(fresh);
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();
@@ -193,6 +196,7 @@ void CommitIndexReplacement(const std::string& directory,
     return;
   }
   ReplaceIndexWith(folder, "INDEX.NEW", chosen_name);
+  platform::KeepOnInterrupt(folder + "INDEX.NEW");
 }
 
 }  // namespace mmdb

@@ -88,15 +88,25 @@ void RemoveInterruptCleanup() {
   g_installed = false;
 }
 
-void RemoveOnInterrupt(std::string_view dos_path) {
+namespace {
+
+// The Linux path of a DOS path, made absolute; empty when it has none.
+std::string AbsolutePath(std::string_view dos_path) {
   std::string path;
-  if (ResolveDosPath(dos_path, &path) != 0) return;
+  if (ResolveDosPath(dos_path, &path) != 0) return "";
   if (path.empty() || path[0] != '/') {
     char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return;
+    if (!getcwd(cwd, sizeof cwd)) return "";
     path = std::string(cwd) + "/" + path;
   }
-  if (path.size() >= PATH_MAX) return;
+  return path.size() < PATH_MAX ? path : "";
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(std::string_view dos_path) {
+  const std::string path = AbsolutePath(dos_path);
+  if (path.empty()) return;
   int free_slot = -1;
   for (int i = 0; i < kSlots; ++i) {
     if (g_slots[i].used && path == g_slots[i].path) return;
@@ -107,6 +117,14 @@ void RemoveOnInterrupt(std::string_view dos_path) {
   std::memcpy(slot.path, path.c_str(), path.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   slot.used = 1;
+}
+
+void KeepOnInterrupt(std::string_view dos_path) {
+  const std::string path = AbsolutePath(dos_path);
+  if (path.empty()) return;
+  for (Slot& slot : g_slots) {
+    if (slot.used && path == slot.path) slot.used = 0;
+  }
 }
 
 void SetInterruptChild(pid_t pid) { g_child = pid; }

@@ -22,6 +22,9 @@ void RemoveInterruptCleanup();
 // are kept absolute, so a change of directory does not matter.
 void RemoveOnInterrupt(std::string_view dos_path);
 
+// The file is no longer removed when the program is interrupted.
+void KeepOnInterrupt(std::string_view dos_path);
+
 // The child to end and wait for when the program is interrupted; 0 when
 // none runs.
 void SetInterruptChild(pid_t pid);
