@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/atomic_replace.h"
+#include "platform/dry_run.h"
 #include "platform/failure.h"
 #include "platform/folder_lock.h"
 #include "shell/error_trap.h"
@@ -37,8 +38,12 @@ std::vector<std::string> DatabaseFolders(const std::string& directory) {
 
 }  // namespace
 
+bool ReadsDatabasesOnly() {
+  return Profile().reads_databases_only || platform::DryRun();
+}
+
 bool LockDatabase(const std::string& directory) {
-  const platform::LockKind kind = Profile().reads_databases_only
+  const platform::LockKind kind = ReadsDatabasesOnly()
                                       ? platform::LockKind::kShared
                                       : platform::LockKind::kExclusive;
   for (const std::string& folder : DatabaseFolders(directory)) {

@@ -20,8 +20,12 @@ bool SelectDatabase(std::string& entry);
 // or when its INDEX.MME is a symbolic link, the folder the link leads to.
 std::string IndexFolder(const std::string& directory);
 
-// Takes the lock of the database for this program (shared for a program
-// that only reads it). False when another program holds it.
+// Whether this run only reads its databases: TWNL always, the others in a
+// dry run. Such a run checks them for reading and shares their locks.
+bool ReadsDatabasesOnly();
+
+// Takes the lock of the database for this program (shared for a run that
+// only reads it). False when another program holds it.
 bool LockDatabase(const std::string& directory);
 
 // Gives up the locks of databases no longer listed (an entry checked and

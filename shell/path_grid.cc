@@ -55,10 +55,10 @@ int64_t ProbeForCheck(const std::string& path) {
   return platform::ProbeFile(path).length;
 }
 
-// A program that only reads its databases probes for reading, so that a
+// A run that only reads its databases probes for reading, so that a
 // read-only archive passes.
 int64_t ProbeIndexForCheck(const std::string& path) {
-  if (!Profile().reads_databases_only) return ProbeForCheck(path);
+  if (!ReadsDatabasesOnly()) return ProbeForCheck(path);
   State().error_code = 0;
   return platform::ProbeFileForReading(path).length;
 }

@@ -14,6 +14,7 @@
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
+#include "platform/dry_run.h"
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
 #include "shell/state.h"
@@ -258,15 +259,22 @@ bool RunAsUser(const std::function<void()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The duplicate finder never writes a database, so a read-only archive is
-// fine for it; the programs that rewrite databases still need to write.
-TEST(DatabaseLockTest, AReadOnlyArchivePassesOnlyForTheDuplicateFinder) {
+// The duplicate finder never writes a database, nor does a dry run, so a
+// read-only archive is fine for them; the programs that rewrite databases
+// still need to write.
+TEST(DatabaseLockTest, AReadOnlyArchivePassesOnlyForRunsThatOnlyRead) {
   struct Case {
     const Program* program;
+    bool dry_run;
     bool passes;
-  } cases[] = {{&Twnl(), true}, {&Rbrx(), false}, {&Ordl(), false}};
+  } cases[] = {{&Twnl(), false, true},
+               {&Rbrx(), false, false},
+               {&Ordl(), false, false},
+               {&Rbrx(), true, true},
+               {&Ordl(), true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.program->profile.program_code);
+    SCOPED_TRACE(std::string(c.program->profile.program_code) +
+                 (c.dry_run ? " dry run" : ""));
     Folder folder;
     folder.dir.Write(
         ParameterFile(*c.program),
@@ -276,6 +284,7 @@ TEST(DatabaseLockTest, AReadOnlyArchivePassesOnlyForTheDuplicateFinder) {
     chmod((folder.Linux(1) + "/INDEX.MME").c_str(), 0444);
     chmod(folder.Linux(1).c_str(), 0555);
     EXPECT_TRUE(RunAsUser([&] {
+      platform::SetDryRun(c.dry_run);
       ProgramRun run(c.program->profile);
       run.Key(" ").Check([&] {
         EXPECT_EQ(RowPart(9, 57, 19) == "[Permission denied]", !c.passes)
@@ -287,6 +296,7 @@ TEST(DatabaseLockTest, AReadOnlyArchivePassesOnlyForTheDuplicateFinder) {
       });
       run.Key(kEsc);
       EXPECT_TRUE(run.Run());
+      platform::EndDryRun();
     }));
     chmod(folder.Linux(1).c_str(), 0755);
   }
