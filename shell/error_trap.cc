@@ -89,6 +89,35 @@ std::string& ErrorDetail() {
   return *detail;
 }
 
+// The row below the report's own (the elapsed-time lines end on row 11)
+// that says what failed and why, clipped to the screen's width.
+constexpr int kContextRow = 12;
+
+// A detail the shell noted wins; otherwise the platform's context of the
+// failure being reported, "subject: reason".
+std::string ContextLine(const platform::FailureContext& context) {
+  std::string line = ErrorDetail();
+  ErrorDetail().clear();
+  if (line.empty()) {
+    line = context.subject;
+    if (!line.empty() && !context.reason.empty()) line += ": ";
+    line += context.reason;
+  }
+  return line.substr(0, platform::kColumns);
+}
+
+// Prints the line where it belongs without moving the cursor, from which
+// the elapsed-time lines go on as before.
+void PrintContextLine(const std::string& line) {
+  if (line.empty()) return;
+  const platform::Screen& screen = platform::TheScreen();
+  const int row = screen.row;
+  const int column = screen.column;
+  platform::Locate(kContextRow, 1);
+  platform::Print(line);
+  platform::Locate(row, column);
+}
+
 }  // namespace
 
 void BuildErrorMessageTable() {
@@ -123,6 +152,8 @@ void ErrorTrap(int code) {
 
 void ErrorReport(int section) {
   ScopedSection scope(Sections().error_trap);
+  const std::string context_line =
+      ContextLine(platform::CurrentFailureContext());
   platform::DosFile::CloseAll();
   MarkRunFailed();
   PlainHeader();
@@ -134,11 +165,7 @@ void ErrorReport(int section) {
   platform::PrintLine("The error reported was: \"" +
                       std::string(ErrorMessage(code)) + "\"");
   platform::PrintLine("");
-  if (!ErrorDetail().empty()) {
-    platform::PrintLine(ErrorDetail().substr(0, 79));
-    platform::PrintLine("");
-    ErrorDetail().clear();
-  }
+  PrintContextLine(context_line);
   ElapsedTimeExit();
 }
 

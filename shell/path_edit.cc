@@ -206,10 +206,11 @@ EditEnd PathEditLoop() {
       ScopedSection section(Sections().edit_key_lookup);
       PrintAt(s.cursor_row, s.cursor_column, "", ColorPair::kNormal);
       platform::PrintLine(" ");
-      // Only control keys, extended keys and codes above 124 are commands;
-      // everything else, letters and digits too, is text for the field.
+      // Only control keys and extended keys are commands; everything else,
+      // letters and digits and the code page's own letters such as "Ü",
+      // is text for the field.
       unsigned char first = static_cast<unsigned char>(key[0]);
-      command = first < 32 || first > 124;
+      command = first < 32 || first == 127;
       if (command) index = KeyIndex(key);
     }
     ScopedSection section(Sections().key_actions);
