@@ -109,4 +109,40 @@ TEST(EndToEndScreensTest, APathThatDoesNotExistIsMarkedAndF5Refused) {
   }
 }
 
+// Typed in a UTF-8 terminal, "Ü" and "ï" reach the field as their code page
+// 437 bytes, and the path finds the folder whose UTF-8 name they spell.
+TEST(EndToEndScreensTest, ACodePageLetterTypedFindsItsUtf8Folder) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const Program& program = kPrograms[0];
+  ScratchDirectory dir;
+  dir.Write(
+      "\xC3\x9Cn\xC3\xAF"
+      "code Rezepte/INDEX.MME",
+      testing_support::TwoRecordIndex());
+  TmuxSession session(dir.path(), Command(dir, program));
+  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
+      << session.Capture();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitFor(program.output_label)) << session.Capture();
+  session.SendKeys({"Down"});
+  session.SendText(
+      "d:\\\xC3\x9Cn\xC3\xAF"
+      "code Rezepte");
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(
+      session.WaitFor("D:\\\xC3\x9CN\xC3\xAF"
+                      "CODE REZEPTE\\"))
+      << session.Capture();
+  EXPECT_TRUE(session.WaitFor("Database File  2:")) << session.Capture();
+  std::string screen = session.Capture();
+  EXPECT_EQ(screen.find("[Path not found]"), std::string::npos) << screen;
+  session.SendKeys({"Escape"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Capture();
+  std::vector<std::string> lines = CrLfLines(dir.Read(program.code + ".PRM"));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(program.options + 91));
+  EXPECT_EQ(lines[program.options + 1],
+            "D:\\\x9AN\x8B"
+            "CODE REZEPTE\\");
+}
+
 }  // namespace
