@@ -1,5 +1,6 @@
 #include "shell/path_edit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -83,11 +84,28 @@ void GoToLastEntry() {
   }
 }
 
+// Where the cursor stands after the text: a text longer than its field (a
+// hand-edited parameter file can hold one) shows its start, and the cursor
+// waits on the field's last column.
+int CursorColumnAfter(const std::string& text) {
+  const int room = PathFieldWidth() - 1;
+  return PathFieldColumn() + std::min(static_cast<int>(text.size()), room);
+}
+
 KeyResult Backspace() {
   ShellState& s = State();
   if (s.edit_buffer.empty()) return From(MovePrevious());
   s.fresh_field = 0;
+  const bool clipped =
+      static_cast<int>(s.edit_buffer.size()) >= PathFieldWidth();
   s.edit_buffer.pop_back();
+  if (clipped) {
+    PrintAt(s.cursor_row, PathFieldColumn(),
+            Fit(s.edit_buffer, static_cast<size_t>(PathFieldWidth())),
+            ColorPair::kNormal);
+    s.cursor_column = CursorColumnAfter(s.edit_buffer);
+    return KeyResult::kGoOn;
+  }
   --s.cursor_column;
   PrintAt(s.cursor_row, s.cursor_column, " ", ColorPair::kNormal);
   return KeyResult::kGoOn;
@@ -188,7 +206,7 @@ std::string WaitInField() {
         s.current_window == Window::kOutput ? s.output_path : CurrentEntry();
   }
   s.cursor_row = PathFieldRow();
-  s.cursor_column = PathFieldColumn() + static_cast<int>(s.edit_buffer.size());
+  s.cursor_column = CursorColumnAfter(s.edit_buffer);
   s.cursor_text = "_";
   s.other_text = " ";
   return ReadKey();
