@@ -132,7 +132,9 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     if (!sorted.ReadLine(&line)) return false;
     const int32_t source = SourceRecordNumber(line);
     if (source < 2 || source > count || copied[source]) {
-      platform::ReportFailure(platform::kErrBadRecordNumber);
+      platform::ReportFailure(platform::kErrBadRecordNumber,
+                              mmdb::kSortedWorkFile,
+                              "a line names no recipe left to copy");
       return false;
     }
     copied[source] = true;
@@ -148,7 +150,8 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     mmdb::WriteRecord(new_index, target, record);
   }
   if (target < std::max(count, 1) + 1) {
-    platform::ReportFailure(platform::kErrReadPastEnd);
+    platform::ReportFailure(platform::kErrReadPastEnd, mmdb::kSortedWorkFile,
+                            "fewer lines than the index has recipes");
     return false;
   }
   return true;

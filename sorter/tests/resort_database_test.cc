@@ -67,6 +67,8 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
     dir_.Write("TMP001.SRT", good + "\r\n" + c.bad_line + "\r\n");
     EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 2, {}), shell::ProgramEnd);
     ordl_testing::ExpectErrorReport(63, 2900, "Bad record number");
+    EXPECT_EQ(ordl_testing::Trimmed(12),
+              "TMP001.SRT: a line names no recipe left to copy");
     // What an interrupted re-sort leaves: the old index live, the new one
     // partly written and the empty placeholder, which the next run reuses.
     EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
@@ -82,6 +84,8 @@ TEST_F(RewriteTest, ASortedFileThatMissesARecipeEndsTheRun) {
                                ResortLineFor("Soup", 2) + "\r\n");
   EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 3, {}), shell::ProgramEnd);
   ordl_testing::ExpectErrorReport(62, 2900, "Input past end of File");
+  EXPECT_EQ(ordl_testing::Trimmed(12),
+            "TMP001.SRT: fewer lines than the index has recipes");
   EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
   EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
 }
