@@ -145,4 +145,38 @@ TEST(EndToEndScreensTest, ACodePageLetterTypedFindsItsUtf8Folder) {
             "CODE REZEPTE\\");
 }
 
+// The error report in a real terminal: below its own rows, the file that
+// failed and the system's reason.
+TEST(EndToEndScreensTest, TheErrorReportNamesTheFileThatFailed) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const Program& program = kPrograms[0];
+  ScratchDirectory dir;
+  dir.Write("DB/INDEX.MME", testing_support::TwoRecordIndex());
+  dir.Write("RBRX.PRM",
+            testing_support::ParameterFileText(
+                {"N", "Y", "N", "N", "N", "Y", "N", "N"}, ".\\", {"D:\\DB\\"}));
+  TmuxSession session(dir.path(), Command(dir, program));
+  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
+      << session.Capture();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitFor(program.output_label)) << session.Capture();
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+  // A run that ends in the error report exits with status 1.
+  EXPECT_EQ(session.WaitForExit(), 1) << session.Capture();
+  const std::string last = session.CaptureWithHistory();
+  const size_t report =
+      last.find("An error has occured:  53 ,in section:  2700");
+  ASSERT_NE(report, std::string::npos) << last;
+  EXPECT_NE(last.find("\n\nRBRX has been active for", report),
+            std::string::npos)
+      << last;
+  EXPECT_NE(
+      last.find("\n\nD:\\DB\\CATFILE.MME: No such file or directory\n", report),
+      std::string::npos)
+      << last;
+}
+
 }  // namespace
