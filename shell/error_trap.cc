@@ -89,12 +89,9 @@ std::string& ErrorDetail() {
   return *detail;
 }
 
-// The row below the report's own (the elapsed-time lines end on row 11)
-// that says what failed and why, clipped to the screen's width.
-constexpr int kContextRow = 12;
-
 // A detail the shell noted wins; otherwise the platform's context of the
-// failure being reported, "subject: reason".
+// failure being reported, "subject: reason". It goes on the row after the
+// elapsed-time lines (row 12), clipped to the screen's width.
 std::string ContextLine(const platform::FailureContext& context) {
   std::string line = ErrorDetail();
   ErrorDetail().clear();
@@ -104,18 +101,6 @@ std::string ContextLine(const platform::FailureContext& context) {
     line += context.reason;
   }
   return line.substr(0, platform::kColumns);
-}
-
-// Prints the line where it belongs without moving the cursor, from which
-// the elapsed-time lines go on as before.
-void PrintContextLine(const std::string& line) {
-  if (line.empty()) return;
-  const platform::Screen& screen = platform::TheScreen();
-  const int row = screen.row;
-  const int column = screen.column;
-  platform::Locate(kContextRow, 1);
-  platform::Print(line);
-  platform::Locate(row, column);
 }
 
 }  // namespace
@@ -165,8 +150,7 @@ void ErrorReport(int section) {
   platform::PrintLine("The error reported was: \"" +
                       std::string(ErrorMessage(code)) + "\"");
   platform::PrintLine("");
-  PrintContextLine(context_line);
-  ElapsedTimeExit();
+  ElapsedTimeExit(context_line);
 }
 
 }  // namespace shell
