@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "mmdb/recipe_record.h"
 #include "platform/failure.h"
@@ -36,7 +37,9 @@ void LoadCategoryTable(const std::string& directory, platform::DosFile& file) {
   // throw good categories away, so the run stops before any recipe of this
   // database is changed.
   if (file.Length() < kCountOffset + 2) {
-    platform::ReportFailure(platform::kErrReadPastEnd);
+    platform::ReportFailure(platform::kErrReadPastEnd,
+                            directory + "CATFILE.MME",
+                            "too short to hold its count of categories");
     return;
   }
   unsigned char count_bytes[2];
@@ -46,7 +49,9 @@ void LoadCategoryTable(const std::string& directory, platform::DosFile& file) {
   int16_t count = static_cast<int16_t>(
       static_cast<uint16_t>(count_bytes[0] | count_bytes[1] << 8));
   if (count > kMostCategories) {
-    platform::ReportFailure(platform::kErrBadRecordNumber);
+    platform::ReportFailure(
+        platform::kErrBadRecordNumber, directory + "CATFILE.MME",
+        "counts " + std::to_string(count) + " categories, more than 150");
     return;
   }
 

@@ -63,7 +63,16 @@ void RunOutsideSort(long long count) {
     // before any database is touched.
     if (status != 0) platform::RemoveFile(kSortedWorkFile);
     platform::RemoveFile(kWorkFile);
-    platform::ReportFailure(platform::kErrFileNotFound);
+    // The error report names the sort program's own complaint.
+    if (!message.empty()) {
+      platform::ReportFailure(platform::kErrFileNotFound, "", message);
+    } else if (status != 0) {
+      platform::ReportFailure(platform::kErrFileNotFound, "QSORT",
+                              "ended with status " + std::to_string(status));
+    } else {
+      platform::ReportFailure(platform::kErrFileNotFound, kSortedWorkFile,
+                              "QSORT did not write it");
+    }
     return;
   }
   platform::DeleteFile(kWorkFile);

@@ -18,12 +18,22 @@ std::string_view Slice(std::string_view line, size_t from, size_t count) {
 
 }  // namespace
 
+void AppendWorkFileColumn(std::string_view text, size_t width,
+                          std::string* line) {
+  const size_t start = line->size();
+  AppendColumn(text, width, line);
+  for (size_t i = start; i < line->size(); ++i) {
+    char& c = (*line)[i];
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+}
+
 void BuildWorkFileLine(std::string_view key, std::string_view title,
                        long recipe_number, std::string_view directory,
                        std::string* line) {
   line->clear();
-  AppendColumn(key, 60, line);
-  AppendColumn(title, 60, line);
+  AppendWorkFileColumn(key, 60, line);
+  AppendWorkFileColumn(title, 60, line);
   // Six columns hold "##,###" and, without the comma, up to 999,999; a
   // longer number takes some of the four spaces, so the directory still
   // starts in column 131.

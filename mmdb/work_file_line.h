@@ -9,7 +9,8 @@
 
 namespace mmdb {
 
-// key and title are cut or padded to 60 columns. The recipe number stands
+// key and title are cut or padded to 60 columns, line breaks shown as
+// spaces. The recipe number stands
 // in columns 121-126 as "##,###" prints it; numbers above 99,999 have no
 // room for the comma and are written without it. The Build forms fill a
 // buffer the caller keeps, for the loops over every recipe.
@@ -18,6 +19,12 @@ void BuildWorkFileLine(std::string_view key, std::string_view title,
                        std::string* line);
 std::string WorkFileLine(std::string_view key, std::string_view title,
                          long recipe_number, std::string_view directory);
+
+// Appends `text` cut or padded to `width` columns, with each carriage
+// return and line feed shown as a space: a title holding one would end its
+// work-file line early and lose the rest, number and directory included.
+void AppendWorkFileColumn(std::string_view text, size_t width,
+                          std::string* line);
 
 // The report line of a work-file line: its title (columns 61-120), a space,
 // columns 121-127, then the directory from column 131.

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/failure.h"
 #include "platform/folder_lock.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/terminal.h"
@@ -97,10 +98,16 @@ int RunProgram(std::string_view program,
                std::string* error_line) {
   error_line->clear();
   std::string path = FindProgram(program);
-  if (path.empty()) return -1;
+  if (path.empty()) {
+    *error_line = std::string(program) + ": program not found";
+    return -1;
+  }
 
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    *error_line = std::string(program) + ": " + SystemReason(errno);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
@@ -144,6 +151,7 @@ int RunProgram(std::string_view program,
   close(pipe_fds[1]);
   if (spawned != 0) {
     close(pipe_fds[0]);
+    *error_line = std::string(program) + ": " + SystemReason(spawned);
     return -1;
   }
   *error_line = ReadFirstLine(pipe_fds[0]);

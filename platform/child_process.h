@@ -30,7 +30,8 @@ std::string FindProgramFrom(const std::string& own_directory,
 // belongs. The screen is painted first, since the user waits meanwhile.
 // The child holds a copy of the current directory's lock as descriptor 3.
 // Returns its exit status, 128 + the signal that ended it, or -1 when it
-// could not be started.
+// could not be started; `error_line` then says why, in the same form
+// ("QSORT: program not found").
 int RunProgram(std::string_view program,
                const std::vector<std::string>& arguments,
                std::string* error_line);

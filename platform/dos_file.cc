@@ -23,7 +23,7 @@ DosFile* open_files = nullptr;
 bool Resolve(std::string_view dos_path, std::string* linux_path) {
   int error = ResolveDosPath(dos_path, linux_path);
   if (error) {
-    ReportFailure(error);
+    ReportFailure(error, dos_path, UnresolvedReason(dos_path, error));
     return false;
   }
   return true;
@@ -93,7 +93,8 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
   int fd =
       Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666) : -1;
   if (fd < 0) {
-    ReportFailure(DosErrorAt(errno, path));
+    const int err = errno;
+    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
     return false;
   }
   // Appending starts at the length this gives, so without it there is no
@@ -102,18 +103,19 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
   if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
     int err = errno;
     close(fd);
-    ReportFailure(DosErrorAt(err, path));
+    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
     close(fd);
-    ReportFailure(kErrPathFileAccess);
+    ReportFailure(kErrPathFileAccess, dos_path, SystemReason(EISDIR));
     return false;
   }
   fd_ = fd;
   mode_ = mode;
   write_behind_ = false;
   linux_path_ = path;
+  dos_path_ = dos_path;
   read_buffer_.clear();
   read_offset_ = 0;
   text_position_ = 0;
@@ -167,7 +169,7 @@ void DosFile::CloseAll() {
 }
 
 bool DosFile::Fail(int err) {
-  ReportFailure(DosErrorAt(err, linux_path_));
+  ReportFailure(DosErrorAt(err, linux_path_), dos_path_, SystemReason(err));
   return false;
 }
 
@@ -327,7 +329,7 @@ bool DosFile::AtEnd() {
 bool DosFile::ReadLine(std::string* line) {
   line->clear();
   if (AtEnd()) {
-    ReportFailure(kErrReadPastEnd);
+    ReportFailure(kErrReadPastEnd, dos_path_, "no line left to read");
     return false;
   }
   while (!AtEnd()) {
@@ -351,7 +353,8 @@ bool DeleteFile(std::string_view dos_path) {
   std::string path;
   if (!Resolve(dos_path, &path)) return false;
   if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
-    ReportFailure(DosErrorAt(errno, path));
+    const int err = errno;
+    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
     return false;
   }
   return true;
@@ -368,6 +371,8 @@ ProbeResult ProbeFile(std::string_view dos_path) {
   ProbeResult result;
   std::string path;
   result.error = ResolveDosPath(dos_path, &path);
+  std::string reason =
+      result.error ? UnresolvedReason(dos_path, result.error) : "";
   if (result.error == 0) {
     bool created = false;
     int fd = -1;
@@ -379,13 +384,17 @@ ProbeResult ProbeFile(std::string_view dos_path) {
       }
     }
     if (fd < 0) {
-      result.error = DosErrorAt(errno, path);
+      const int err = errno;
+      result.error = DosErrorAt(err, path);
+      reason = SystemReason(err);
     } else {
       // A length that cannot be learned is a failure, not an empty file:
       // the parameter file would be replaced by the defaults.
       struct stat st;
       if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
-        result.error = DosErrorAt(errno, path);
+        const int err = errno;
+        result.error = DosErrorAt(err, path);
+        reason = SystemReason(err);
       } else {
         result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
       }
@@ -393,7 +402,7 @@ ProbeResult ProbeFile(std::string_view dos_path) {
       if (created) unlink(path.c_str());
     }
   }
-  if (result.error) ReportFailure(result.error);
+  if (result.error) ReportFailure(result.error, dos_path, reason);
   return result;
 }
 

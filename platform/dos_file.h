@@ -70,6 +70,7 @@ class DosFile {
   int fd_ = -1;
   OpenMode mode_ = OpenMode::kInput;
   std::string linux_path_;
+  std::string dos_path_;  // named by a failure's report
 
   // Read buffer: bytes [read_offset_, read_offset_ + read_buffer_.size()).
   std::string read_buffer_;

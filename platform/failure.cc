@@ -1,19 +1,45 @@
 #include "platform/failure.h"
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "platform/dos_path.h"
 
 namespace platform {
 namespace {
 FailureHandler failure_handler = nullptr;
+FailureContext current_context;
+
+// Holds a failure's context while its handler runs; a failure reported
+// from inside the handler has its own and gives the outer one back after.
+class ContextScope {
+ public:
+  ContextScope(std::string_view subject, std::string_view reason)
+      : outer_(std::move(current_context)) {
+    current_context = FailureContext{std::string(subject), std::string(reason)};
+  }
+  ~ContextScope() { current_context = std::move(outer_); }
+
+ private:
+  FailureContext outer_;
+};
 }  // namespace
 
 void SetFailureHandler(FailureHandler handler) { failure_handler = handler; }
 
-void ReportFailure(int code) {
-  if (failure_handler) failure_handler(code);
+void ReportFailure(int code) { ReportFailure(code, "", ""); }
+
+void ReportFailure(int code, std::string_view subject,
+                   std::string_view reason) {
+  if (!failure_handler) return;
+  ContextScope scope(subject, reason);
+  failure_handler(code);
 }
+
+const FailureContext& CurrentFailureContext() { return current_context; }
+
+std::string SystemReason(int err) { return std::strerror(err); }
 
 int DosErrorFromErrno(int err, bool parent_missing) {
   switch (err) {

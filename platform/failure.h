@@ -6,6 +6,7 @@
 #define PLATFORM_FAILURE_H_
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -33,6 +34,25 @@ void SetFailureHandler(FailureHandler handler);
 
 // Hands a failure to the handler. Without a handler the failure is ignored.
 void ReportFailure(int code);
+
+// What a failed operation was working on and why, for the error report to
+// name beside the code: the DOS path of the file or folder (or the program
+// that was run) and the system's own reason.
+struct FailureContext {
+  std::string subject;
+  std::string reason;
+};
+
+// Reports `code` with its context. The context holds only while the
+// handler runs, so a later failure reported without one never shows it.
+void ReportFailure(int code, std::string_view subject, std::string_view reason);
+
+// The context of the failure the handler is being called for; empty for a
+// failure reported without one.
+const FailureContext& CurrentFailureContext();
+
+// The system's reason for an error number, in its own words.
+std::string SystemReason(int err);
 
 // The DOS code for a system error number. `parent_missing` tells a missing
 // directory on the way (76) from a missing file that had to be there (53).

@@ -100,24 +100,6 @@ std::string CheckCopiedRecords(std::string_view before,
   return "";
 }
 
-bool FilteredTitleHoldsLineFeed(const std::string& index) {
-  const sorter::TitleFilterOptions options = [] {
-    sorter::TitleFilterOptions o;
-    o.and_to_ampersand = o.tilde_to_comma = o.remove_duplicate_spaces = true;
-    o.filter_characters = OrdlFilterLine();
-    return o;
-  }();
-  std::string filtered;
-  mmdb::RecipeIndexRecord record;
-  const std::vector<std::string_view> records = Records(index);
-  for (size_t n = 1; n < records.size(); ++n) {
-    records[n].copy(record.bytes, sizeof record.bytes);
-    sorter::FilterTitle(mmdb::TitleText(record), options, &filtered);
-    if (filtered.find('\n') != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The parameter file's paths stay inside the scratch directory whatever
 // the bytes: no root, drive, parent or Linux separator survives.
 std::string ConfinedParameterText(std::string_view bytes) {
@@ -182,17 +164,7 @@ CaseResult IndexCase(std::string_view bytes) {
                        ParameterFileText(step.options, ".\\", {"DB\\"}));
     const CaseRun run = RunCase(step.program);
     Note(&result.outcome, step.program, run);
-    // A cleaned title holding a line feed splits its work-file line; the
-    // part without a record number ends the re-sort in the error report
-    // before the index is touched.
-    const bool split =
-        step.program == Program::kOrdl && FilteredTitleHoldsLineFeed(index);
-    if (accepted && split &&
-        (run.outcome != Outcome::kErrorReport || run.error_code != 63)) {
-      Add(&result.problem,
-          Unexpected(step.program, run, "the error report 63"));
-    }
-    if (accepted && !split &&
+    if (accepted &&
         (run.outcome != Outcome::kFinished || !Shows(run, step.closing))) {
       Add(&result.problem, Unexpected(step.program, run, "finished"));
       continue;
@@ -200,7 +172,7 @@ CaseResult IndexCase(std::string_view bytes) {
     bool rewritten = false;
     Add(&result.problem, CheckDatabaseKept("DB", BackupCodeOf(step.program),
                                            index, step.rewrite, &rewritten));
-    if (accepted && step.rewrite && !split && !rewritten) {
+    if (accepted && step.rewrite && !rewritten) {
       Add(&result.problem, "a finished run left the index as it was");
     }
   }

@@ -24,7 +24,12 @@ std::string CountMismatch(std::string_view before, std::string_view after) {
 }
 
 std::string UpperKey(std::string_view record) {
-  return platform::AsciiUpper(record.substr(1, kTitleColumns));
+  std::string key = platform::AsciiUpper(record.substr(1, kTitleColumns));
+  // The work file shows a title's line breaks as spaces, and sorts so.
+  for (char& c : key) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return key;
 }
 
 }  // namespace

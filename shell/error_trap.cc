@@ -89,6 +89,20 @@ std::string& ErrorDetail() {
   return *detail;
 }
 
+// A detail the shell noted wins; otherwise the platform's context of the
+// failure being reported, "subject: reason". It goes on the row after the
+// elapsed-time lines (row 12), clipped to the screen's width.
+std::string ContextLine(const platform::FailureContext& context) {
+  std::string line = ErrorDetail();
+  ErrorDetail().clear();
+  if (line.empty()) {
+    line = context.subject;
+    if (!line.empty() && !context.reason.empty()) line += ": ";
+    line += context.reason;
+  }
+  return line.substr(0, platform::kColumns);
+}
+
 }  // namespace
 
 void BuildErrorMessageTable() {
@@ -123,6 +137,8 @@ void ErrorTrap(int code) {
 
 void ErrorReport(int section) {
   ScopedSection scope(Sections().error_trap);
+  const std::string context_line =
+      ContextLine(platform::CurrentFailureContext());
   platform::DosFile::CloseAll();
   MarkRunFailed();
   PlainHeader();
@@ -134,12 +150,7 @@ void ErrorReport(int section) {
   platform::PrintLine("The error reported was: \"" +
                       std::string(ErrorMessage(code)) + "\"");
   platform::PrintLine("");
-  if (!ErrorDetail().empty()) {
-    platform::PrintLine(ErrorDetail().substr(0, 79));
-    platform::PrintLine("");
-    ErrorDetail().clear();
-  }
-  ElapsedTimeExit();
+  ElapsedTimeExit(context_line);
 }
 
 }  // namespace shell

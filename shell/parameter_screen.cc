@@ -25,6 +25,14 @@ bool IsList(int k) { return Field(k).list_width > 0; }
 
 ColorPair ValuePair(int k) { return IsList(k) ? kHighlight : kNormal; }
 
+// What the field shows of its value: a switch one character, a list its
+// width. A hand-edited parameter file can hold longer values ("YES"); they
+// are kept and saved as they are, but never drawn over the label's ">".
+std::string ShownValue(int k) {
+  const size_t width = IsList(k) ? static_cast<size_t>(Field(k).list_width) : 1;
+  return State().parameter_set[k].substr(0, width);
+}
+
 void DrawParameterScreen() {
   const ProgramProfile& p = Profile();
   FramedHeader();
@@ -71,7 +79,7 @@ std::string WaitInField() {
   ShellState& s = State();
   s.blink_ref = platform::TimeOfDay() / 100;
   s.cursor_text = "_";
-  s.other_text = s.parameter_set[s.current_field];
+  s.other_text = ShownValue(s.current_field);
   s.cursor_row = s.field_row[s.current_field];
   s.cursor_column = s.field_column[s.current_field];
   UseColors(ValuePair(s.current_field));
@@ -139,8 +147,8 @@ void ParameterScreen() {
 }
 
 void DrawFieldValue(int k) {
-  PrintAt(State().field_row[k], State().field_column[k],
-          State().parameter_set[k], ValuePair(k));
+  PrintAt(State().field_row[k], State().field_column[k], ShownValue(k),
+          ValuePair(k));
   UseColors(kNormal);
 }
 
@@ -149,7 +157,7 @@ void NextField() {
   ScopedSection section(Sections().next_field);
   DrawFieldValue(s.current_field);
   if (++s.current_field > Profile().option_count) s.current_field = 1;
-  s.other_text = s.parameter_set[s.current_field];
+  s.other_text = ShownValue(s.current_field);
   s.cursor_text = "_";
 }
 
@@ -158,7 +166,7 @@ void PreviousField() {
   ScopedSection section(Sections().previous_field);
   DrawFieldValue(s.current_field);
   if (--s.current_field < 1) s.current_field = Profile().option_count;
-  s.other_text = s.parameter_set[s.current_field];
+  s.other_text = ShownValue(s.current_field);
   s.cursor_text = "_";
 }
 
@@ -166,9 +174,12 @@ void FieldHelpPage(int k) {
   ScopedSection section(Sections().field_help[k - 1]);
   const FieldSpec& field = Field(k);
   PlainHeader();
+  // The row holds nothing else, so the whole value shows here, up to the
+  // screen's edge: the place to see what a hand-edited file put in a field.
+  const std::string title =
+      std::string(field.help_title) + State().parameter_set[k] + ">";
   PrintAt(field.row, field.label_column,
-          std::string(field.help_title) + State().parameter_set[k] + ">",
-          kHighlight);
+          title.substr(0, platform::kColumns - field.label_column), kHighlight);
   platform::PrintLine("");
   UseColors(kNormal);
   platform::PrintLine("");

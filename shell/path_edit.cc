@@ -1,5 +1,6 @@
 #include "shell/path_edit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -83,11 +84,28 @@ void GoToLastEntry() {
   }
 }
 
+// Where the cursor stands after the text: a text longer than its field (a
+// hand-edited parameter file can hold one) shows its start, and the cursor
+// waits on the field's last column.
+int CursorColumnAfter(const std::string& text) {
+  const int room = PathFieldWidth() - 1;
+  return PathFieldColumn() + std::min(static_cast<int>(text.size()), room);
+}
+
 KeyResult Backspace() {
   ShellState& s = State();
   if (s.edit_buffer.empty()) return From(MovePrevious());
   s.fresh_field = 0;
+  const bool clipped =
+      static_cast<int>(s.edit_buffer.size()) >= PathFieldWidth();
   s.edit_buffer.pop_back();
+  if (clipped) {
+    PrintAt(s.cursor_row, PathFieldColumn(),
+            Fit(s.edit_buffer, static_cast<size_t>(PathFieldWidth())),
+            ColorPair::kNormal);
+    s.cursor_column = CursorColumnAfter(s.edit_buffer);
+    return KeyResult::kGoOn;
+  }
   --s.cursor_column;
   PrintAt(s.cursor_row, s.cursor_column, " ", ColorPair::kNormal);
   return KeyResult::kGoOn;
@@ -188,7 +206,7 @@ std::string WaitInField() {
         s.current_window == Window::kOutput ? s.output_path : CurrentEntry();
   }
   s.cursor_row = PathFieldRow();
-  s.cursor_column = PathFieldColumn() + static_cast<int>(s.edit_buffer.size());
+  s.cursor_column = CursorColumnAfter(s.edit_buffer);
   s.cursor_text = "_";
   s.other_text = " ";
   return ReadKey();
@@ -206,10 +224,11 @@ EditEnd PathEditLoop() {
       ScopedSection section(Sections().edit_key_lookup);
       PrintAt(s.cursor_row, s.cursor_column, "", ColorPair::kNormal);
       platform::PrintLine(" ");
-      // Only control keys, extended keys and codes above 124 are commands;
-      // everything else, letters and digits too, is text for the field.
+      // Only control keys and extended keys are commands; everything else,
+      // letters and digits and the code page's own letters such as "Ü",
+      // is text for the field.
       unsigned char first = static_cast<unsigned char>(key[0]);
-      command = first < 32 || first > 124;
+      command = first < 32 || first == 127;
       if (command) index = KeyIndex(key);
     }
     ScopedSection section(Sections().key_actions);

@@ -1,5 +1,7 @@
 #include "shell/path_grid.h"
 
+#include <algorithm>
+
 #include "platform/dos_file.h"
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
@@ -181,7 +183,9 @@ void CommitField() {
   std::string& buffer = s.edit_buffer;
   if (!buffer.empty() && buffer.back() != '\\') {
     buffer += '\\';
-    ++s.cursor_column;
+    // A text longer than the field keeps the cursor on its last column.
+    s.cursor_column = std::min(s.cursor_column + 1,
+                               PathFieldColumn() + PathFieldWidth() - 1);
   }
   if (buffer == "\\") buffer.clear();
   PrintAt(s.cursor_row, s.cursor_column, " ", ColorPair::kNormal);
@@ -191,7 +195,9 @@ void CommitField() {
   PrintAt(s.cursor_row, start, std::string(PathFieldWidth(), ' '),
           ColorPair::kNormal);
   platform::Locate(s.cursor_row, start);
-  if (buffer != ".\\") platform::Print(buffer);
+  if (buffer != ".\\") {
+    platform::Print(std::string_view(buffer).substr(0, PathFieldWidth()));
+  }
   s.check_mode = "Y";
   if (s.current_window == Window::kOutput) {
     s.output_path = buffer;

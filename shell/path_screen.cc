@@ -1,6 +1,7 @@
 #include "shell/path_screen.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -60,7 +61,11 @@ void DrawOutputRow() {
   platform::PrintLine("");
   UseColors(kNormal);
   platform::Locate(6, OutputColumn());
-  if (s.output_path != ".\\") platform::Print(s.output_path);
+  // Clipped to its field: a hand-edited file may hold a longer path.
+  if (s.output_path != ".\\") {
+    platform::Print(
+        std::string_view(s.output_path).substr(0, 77 - OutputColumn()));
+  }
   Window window = s.current_window;
   s.current_window = Window::kOutput;
   s.check_mode = "Y";
@@ -89,7 +94,9 @@ void DrawDatabaseRows() {
     }
     UseColors(kNormal);
     platform::Locate(8 + r, 24);
-    if (!entry.empty() && entry != ".\\") platform::Print(entry);
+    if (!entry.empty() && entry != ".\\") {
+      platform::Print(std::string_view(entry).substr(0, PathFieldWidth()));
+    }
     s.check_mode = "Y";
     CheckPath(page, r);
     if (s.path_error_flag == 1) page_fault = true;

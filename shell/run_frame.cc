@@ -48,7 +48,7 @@ std::string ElapsedTimeText(long seconds) {
   return text;
 }
 
-void ElapsedTimeExit() {
+void ElapsedTimeExit(std::string_view below) {
   ScopedSection section(Sections().elapsed_time_exit);
   // The start was kept in single precision, which may round it up past a
   // time read a moment later: the time now is rounded the same way, so
@@ -61,6 +61,7 @@ void ElapsedTimeExit() {
   platform::Print(std::string(Profile().program_code) + " has been active for");
   platform::PrintLine(ElapsedTimeText(seconds));
   platform::PrintLine("");
+  if (!below.empty()) platform::PrintLine(below);
   throw ProgramEnd{};
 }
 

@@ -4,11 +4,14 @@
 #define SHELL_RUN_FRAME_H_
 
 #include <string>
+#include <string_view>
 
 namespace shell {
 
 [[noreturn]] void RunFrame();
-[[noreturn]] void ElapsedTimeExit();
+// Prints the active time and ends the program; a non-empty `below` is one
+// more line after it (what the error report names as the failure's cause).
+[[noreturn]] void ElapsedTimeExit(std::string_view below = {});
 
 // The lines after " has been active for": hours, minutes and seconds of a
 // run that lasted `seconds` whole seconds.

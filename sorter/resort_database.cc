@@ -8,6 +8,7 @@
 #include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
+#include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
 #include "platform/screen.h"
@@ -87,17 +88,39 @@ void NewTitle(std::string_view sorted_line, std::string* title) {
   title->resize(kTitleColumns, ' ');
 }
 
+// The work file shows a title's line breaks as spaces. When the line's title
+// is the record's own filtered title shown that way, the filtered title
+// itself goes into the record, so the re-sort changes no byte the filters
+// leave alone; any other title is taken from the line as it stands.
+void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
+                       const TitleFilterOptions& options, std::string* title,
+                       std::string* filtered, std::string* shown) {
+  // The filters never make a line break, so most records need no filtering
+  // here.
+  const std::string_view stored = mmdb::TitleView(record);
+  if (stored.find_first_of("\r\n") == std::string_view::npos) return;
+  FilterTitle(stored, options, filtered);
+  shown->clear();
+  mmdb::AppendWorkFileColumn(*filtered, kTitleColumns, shown);
+  if (*shown != *title) return;
+  *title = *filtered;
+  title->resize(kTitleColumns, ' ');
+}
+
 // Copies every record the sorted file names, in its order, into INDEX.NEW.
 // A line that names no recipe of this index, or one already copied, cannot
 // be used, and a sorted file that misses a recipe would lose it: either
 // way the run ends through the error report before the index is replaced.
 // False when the copy is not complete.
 bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
-                 platform::DosFile& new_index, int32_t gathered) {
+                 platform::DosFile& new_index, int32_t gathered,
+                 const TitleFilterOptions& options) {
   const int32_t count = mmdb::RecordCount(old_index);
   mmdb::RecipeIndexRecord record;
   std::string line;
   std::string title;
+  std::string filtered;
+  std::string shown;
   ProgressValues& progress = Progress();
   shell::ScopedProgress progress_area(DrawProgress);
   progress.gathered = gathered;
@@ -109,12 +132,15 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     if (!sorted.ReadLine(&line)) return false;
     const int32_t source = SourceRecordNumber(line);
     if (source < 2 || source > count || copied[source]) {
-      platform::ReportFailure(platform::kErrBadRecordNumber);
+      platform::ReportFailure(platform::kErrBadRecordNumber,
+                              mmdb::kSortedWorkFile,
+                              "a line names no recipe left to copy");
       return false;
     }
     copied[source] = true;
     mmdb::ReadRecord(old_index, source, &record);
     NewTitle(line, &title);
+    RestoreLineBreaks(record, options, &title, &filtered, &shown);
     // Drawn while the record still holds its present title; the record's
     // new title field is exactly `title`.
     progress.source = source;
@@ -124,7 +150,8 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     mmdb::WriteRecord(new_index, target, record);
   }
   if (target < std::max(count, 1) + 1) {
-    platform::ReportFailure(platform::kErrReadPastEnd);
+    platform::ReportFailure(platform::kErrReadPastEnd, mmdb::kSortedWorkFile,
+                            "fewer lines than the index has recipes");
     return false;
   }
   return true;
@@ -153,7 +180,8 @@ int32_t SourceRecordNumber(std::string_view sorted_line) {
   return static_cast<int32_t>(value);
 }
 
-void RewriteInSortedOrder(const std::string& directory, int32_t gathered) {
+void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
+                          const TitleFilterOptions& options) {
   shell::ScopedSection section(kResortSection);
   const std::string chosen_name = mmdb::PrepareIndexBackup(directory, "DL");
   platform::DosFile sorted;
@@ -162,7 +190,8 @@ void RewriteInSortedOrder(const std::string& directory, int32_t gathered) {
   sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
   mmdb::BeginNewIndex(directory, "DL", chosen_name, old_index, new_index);
   DrawResortScreen(directory);
-  const bool copied = CopyRecords(sorted, old_index, new_index, gathered);
+  const bool copied =
+      CopyRecords(sorted, old_index, new_index, gathered, options);
   // The last recipe's figures are on the terminal while the index is put
   // in place.
   platform::ShowScreenNow();
@@ -175,7 +204,7 @@ void RewriteInSortedOrder(const std::string& directory, int32_t gathered) {
 void ResortDatabase(const std::string& directory, int number,
                     const TitleFilterOptions& options) {
   const int32_t gathered = BuildResortWorkFile(directory, number, options);
-  RewriteInSortedOrder(directory, gathered);
+  RewriteInSortedOrder(directory, gathered, options);
 }
 
 }  // namespace sorter

@@ -25,8 +25,11 @@ void PrintResortNumber(int row, int32_t number);
 // Steps after the sort: the backup series rotated and slot 0 reserved,
 // the records of INDEX.MME copied into INDEX.NEW in the order of
 // TMP001.SRT with the titles it holds, the new index put in place.
-// `gathered` is the work file's line count, the base of the percentage.
-void RewriteInSortedOrder(const std::string& directory, int32_t gathered);
+// `gathered` is the work file's line count, the base of the percentage;
+// `options` are the filters the work file was made with, which give back
+// the line breaks that the work file shows as spaces.
+void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
+                          const TitleFilterOptions& options);
 
 // The whole re-sort: the work file built and sorted, then the rewrite.
 void ResortDatabase(const std::string& directory, int number,

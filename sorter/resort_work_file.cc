@@ -4,6 +4,7 @@
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/title_gathering.h"
+#include "mmdb/work_file_line.h"
 #include "platform/ascii.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
@@ -19,9 +20,7 @@ namespace {
 constexpr size_t kTitleColumns = 60;
 
 void AppendPadded(std::string_view text, std::string* line) {
-  const size_t start = line->size();
-  line->append(text.substr(0, kTitleColumns));
-  line->resize(start + kTitleColumns, ' ');
+  mmdb::AppendWorkFileColumn(text, kTitleColumns, line);
 }
 
 void DrawGatheringBox() {

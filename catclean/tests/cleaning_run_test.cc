@@ -225,6 +225,9 @@ TEST_F(CleaningRunTest, MissingCategoryFileEndsInTheErrorReport) {
   EXPECT_EQ(Row(5), "An error has occured:  53 ,in section:  2700");
   EXPECT_EQ(Row(7), "The error reported was: \"File not found\"");
   EXPECT_EQ(Row(10).substr(0, 24), "RBRX has been active for");
+  // Below the report: which file, and why.
+  EXPECT_EQ(Row(11), "");
+  EXPECT_EQ(Row(12), ".\\DB1\\CATFILE.MME: No such file or directory");
   EXPECT_EQ(scratch_.Read("DB1/INDEX.MME"), old1);
   // The reserved backup name and the begun new index stay behind.
   EXPECT_EQ(scratch_.Read("DB1/INDEXOLD.RX0"), "");

@@ -110,6 +110,27 @@ TEST(TwnlRunTest, DuplicatesAcrossTwoDatabases) {
   EXPECT_EQ(dir.Read("DB2/INDEX.MME"), second);
 }
 
+// A line break in a title would end its work-file line early and lose the
+// recipe; it shows as a space there, and in the report made from it.
+TEST(TwnlRunTest, TitlesHoldingLineBreaksAreCompared) {
+  ScratchDirectory dir;
+  const std::string first =
+      WriteDatabase(dir, "DB1", {{"Apple\r\nPie"}, {"Bread\nRolls"}});
+  const std::string second =
+      WriteDatabase(dir, "DB2", {{"apple  pie"}, {"Stew"}});
+  WriteParameters(dir, "NYNNNN", ".\\", {".\\DB1\\", ".\\DB2\\"});
+  RunTwnl();
+
+  EXPECT_EQ(dir.Read("DUPES.TXT"),
+            kDupesHead + Entry("Apple  Pie", "     1", ".\\DB1\\") +
+                Entry("apple  pie", "     1", ".\\DB2\\") + " \r\n" +
+                "1 potential duplicates found\r\n");
+  EXPECT_EQ(ClosingRows()[4],
+            "1 out of 4 Titles (i.e.: 25.00 %) are potential duplicates.");
+  EXPECT_EQ(dir.Read("DB1/INDEX.MME"), first);
+  EXPECT_EQ(dir.Read("DB2/INDEX.MME"), second);
+}
+
 struct FlaggedCase {
   const char* options;
   std::string body;  // DUPES.TXT after its head, last line included

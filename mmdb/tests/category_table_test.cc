@@ -148,15 +148,21 @@ TEST_F(CategoryTableTest, DamagedOrMissingFilesEndInTheErrorReport) {
     bool present;
     int code;
     std::string text;
+    std::string detail;  // row 12: which file, and why
   } cases[] = {
       {"short by one byte", CategoryFile({{4, "Fish"}}, 1, 0).substr(0, 1801),
-       true, 62, "Input past end of File"},
-      {"empty", "", true, 62, "Input past end of File"},
+       true, 62, "Input past end of File",
+       "DB\\CATFILE.MME: too short to hold its count of categories"},
+      {"empty", "", true, 62, "Input past end of File",
+       "DB\\CATFILE.MME: too short to hold its count of categories"},
       {"count 151", CategoryFile({{4, "Fish"}}, 151, 0), true, 63,
-       "Bad record number"},
+       "Bad record number",
+       "DB\\CATFILE.MME: counts 151 categories, more than 150"},
       {"count 32767", CategoryFile({{4, "Fish"}}, 0xFF, 0x7F), true, 63,
-       "Bad record number"},
-      {"missing", "", false, 53, "File not found"},
+       "Bad record number",
+       "DB\\CATFILE.MME: counts 32767 categories, more than 150"},
+      {"missing", "", false, 53, "File not found",
+       "DB\\CATFILE.MME: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +172,7 @@ TEST_F(CategoryTableTest, DamagedOrMissingFilesEndInTheErrorReport) {
     platform::DosFile file;
     EXPECT_THROW(LoadCategoryTable("DB\\", file), shell::ProgramEnd);
     ExpectErrorReport(c.code, kCleaningSection, c.text);
+    EXPECT_EQ(platform::RowText(12), shell::Fit(c.detail, 80));
     EXPECT_EQ(TheCategoryTable().category_count, 0);
   }
 }

@@ -104,13 +104,21 @@ TEST_F(OutsideSortTest, AFailedSortEndsInTheErrorReportWithNoSortedFile) {
     std::string name;
     std::string beside;  // QSORT beside the program ("" for none)
     std::string on_path;
+    std::string detail;  // row 12: what failed and why
   } cases[] = {
-      {"exits 2, no output", "echo 'QSORT: no room' >&2; exit 2", ""},
-      {"exits 0, no output", "exit 0", ""},
-      {"exits 1, half an output", "echo 'SOUP' > \"$2\"; exit 1", ""},
-      {"killed", "kill -9 $$", ""},
-      {"the one beside the program wins", "exit 4", "cp \"$1\" \"$2\""},
-      {"no QSORT anywhere", "", ""},
+      {"exits 2, no output", "echo 'QSORT: no room' >&2; exit 2", "",
+       "QSORT: no room"},
+      {"exits 0, no output", "exit 0", "",
+       "TMP001.SRT: QSORT did not write it"},
+      {"exits 1, half an output", "echo 'SOUP' > \"$2\"; exit 1", "",
+       "QSORT: ended with status 1"},
+      {"killed", "kill -9 $$", "", "QSORT: ended with status 137"},
+      {"the one beside the program wins", "exit 4", "cp \"$1\" \"$2\"",
+       "QSORT: ended with status 4"},
+      {"no QSORT anywhere", "", "", "QSORT: program not found"},
+      {"a long complaint is cut at the screen's edge",
+       "echo \"QSORT: $(printf '%0100d' 0)\" >&2; exit 1", "",
+       "QSORT: " + std::string(73, '0')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,6 +135,9 @@ TEST_F(OutsideSortTest, AFailedSortEndsInTheErrorReportWithNoSortedFile) {
               "An error has occured:  53 ,in section:  2900 ");
     EXPECT_EQ(Screen(7).substr(0, 40),
               shell::Fit("The error reported was: \"File not found\"", 40));
+    EXPECT_EQ(Screen(10).substr(0, 24), "ORDL has been active for");
+    EXPECT_EQ(Screen(12), shell::Fit(c.detail, 80));
+    EXPECT_EQ(Screen(11), std::string(80, ' '));
     EXPECT_FALSE(scratch_.Exists("work/TMP001.SRT"));
     EXPECT_FALSE(scratch_.Exists("work/TMP001.TXT"));
   }

@@ -39,6 +39,16 @@ TEST(WorkFileLineTest, KeyAndTitleAreCutOrPaddedToSixtyColumns) {
   EXPECT_EQ(line.size(), 132u);
 }
 
+TEST(WorkFileLineTest, LineBreaksInKeyOrTitleShowAsSpaces) {
+  std::string line = WorkFileLine("CAKE\r\nPIE\n", "Cake\r\nPie\r", 7, ".\\");
+  EXPECT_EQ(line, "CAKE  PIE " + std::string(50, ' ') + "Cake  Pie " +
+                      std::string(50, ' ') + "     7    .\\");
+  // Past column 60 nothing is shown, so nothing there is changed either.
+  std::string column;
+  AppendWorkFileColumn("ab\ncd", 3, &column);
+  EXPECT_EQ(column, "ab ");
+}
+
 TEST(WorkFileLineTest, ShortLinesGiveBlankColumns) {
   EXPECT_EQ(EntryLine("KEY"), std::string(68, ' '));
 }

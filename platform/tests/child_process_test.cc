@@ -141,10 +141,10 @@ TEST_F(ChildProcessTest, ReturnsTheExitStatus) {
   }
 }
 
-TEST_F(ChildProcessTest, AProgramThatIsNowhereDoesNotStart) {
+TEST_F(ChildProcessTest, AProgramThatIsNowhereDoesNotStartAndSaysSo) {
   std::string error_line = "left over";
   EXPECT_EQ(RunProgram("MMCHILD-NOWHERE", {"a"}, &error_line), -1);
-  EXPECT_EQ(error_line, "");
+  EXPECT_EQ(error_line, "MMCHILD-NOWHERE: program not found");
 }
 
 TEST_F(ChildProcessTest, KeepsTheScreenAndTheKeysToItself) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/dos_file.h"
 #include "platform/failure.h"
@@ -25,14 +26,26 @@ class DosPathTest : public ::testing::Test {
     fs::current_path(root_);
     SetFailureHandler(&DosPathTest::Record);
     last_failure = 0;
+    last_context = FailureContext{};
+    const char* home = getenv("HOME");
+    had_home_ = home != nullptr;
+    if (home) home_ = home;
   }
   void TearDown() override {
     SetFailureHandler(nullptr);
     unsetenv("DOSDRIVE_C");
+    if (had_home_) {
+      setenv("HOME", home_.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
     fs::current_path(saved_);
     fs::remove_all(root_);
   }
-  static void Record(int code) { last_failure = code; }
+  static void Record(int code) {
+    last_failure = code;
+    last_context = CurrentFailureContext();
+  }
   void Touch(const std::string& name, const std::string& bytes = "x") {
     fs::create_directories(fs::path(root_ / name).parent_path());
     std::ofstream(root_ / name) << bytes;
@@ -44,8 +57,11 @@ class DosPathTest : public ::testing::Test {
   }
 
   static inline int last_failure = 0;
+  static inline FailureContext last_context;
   fs::path saved_;
   fs::path root_;
+  bool had_home_ = false;
+  std::string home_;
 };
 
 TEST_F(DosPathTest, NamesAreFoundWhateverTheirCase) {
@@ -77,6 +93,110 @@ TEST_F(DosPathTest, DriveLettersMapThroughTheEnvironment) {
   EXPECT_EQ(Resolve("C:\\mm\\index.mme"),
             (root_ / "dos/MM/INDEX.MME").string());
   EXPECT_EQ(Resolve("c:MM\\INDEX.MME"), (root_ / "dos/MM/INDEX.MME").string());
+}
+
+// A DOS name is code page 437; Linux names are UTF-8, or now and then the
+// raw bytes an old copy left. Only a to z count as letters with a case.
+TEST_F(DosPathTest, CodePageNamesFindTheirUtf8FoldersAndRawOnes) {
+  Touch(
+      "\xC3\x9Cn\xC3\xAF"
+      "code Rezepte/INDEX.MME");   // "Ünïcode Rezepte"
+  Touch("raw\x81/INDEX.MME");      // "rawü" in 437
+  Touch("caf\xC3\xA9/INDEX.MME");  // "café"
+  Touch("CAF\xC3\x89/INDEX.MME");  // "CAFÉ"
+  struct Case {
+    const char* dos;
+    const char* linux_path;
+  } cases[] = {
+      {"\x9AN\x8B"
+       "CODE REZEPTE\\INDEX.MME",
+       "./\xC3\x9Cn\xC3\xAF"
+       "code Rezepte/INDEX.MME"},
+      {"\x9An\x8B"
+       "code rezepte\\",
+       "./\xC3\x9Cn\xC3\xAF"
+       "code Rezepte"},
+      {"RAW\x81\\INDEX.MME", "./raw\x81/INDEX.MME"},
+      // é and É are different letters to DOS: each finds its own folder.
+      {"CAF\x82\\", "./caf\xC3\xA9"},
+      {"CAF\x90\\", "./CAF\xC3\x89"},
+      // ü does not find Ü, so a name that matches nothing is made in UTF-8.
+      {"\x81N\x8B"
+       "CODE REZEPTE\\",
+       "./\xC3\xBCN\xC3\xAF"
+       "CODE REZEPTE"},
+      {"OUT\\\x94L.TXT", "./OUT/\xC3\xB6L.TXT"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Resolve(c.dos), c.linux_path) << c.dos;
+  }
+  ProbeResult probe = ProbeFile(
+      "\x9AN\x8B"
+      "CODE REZEPTE\\INDEX.MME");
+  EXPECT_EQ(probe.error, 0);
+  EXPECT_EQ(probe.length, 1);
+}
+
+TEST_F(DosPathTest, ATildeAtTheStartOfADriveIsTheHomeDirectory) {
+  Touch("home/dos/MM/INDEX.MME");
+  setenv("HOME", (root_ / "home").c_str(), 1);
+  struct Case {
+    const char* mapping;
+    std::string linux_path;
+  } cases[] = {
+      {"~/dos", (root_ / "home/dos/MM").string()},
+      {"~", (root_ / "home/dos/MM").string()},
+      {"~/", (root_ / "home/dos/MM").string()},
+      // Another user's home, and a tilde further on, are left as they are.
+      {"~nobody/dos", "~nobody/dos/MM"},
+      {"./~/dos", "./~/dos/MM"},
+  };
+  for (const Case& c : cases) {
+    setenv("DOSDRIVE_C", c.mapping, 1);
+    std::string dos = std::string(c.mapping).rfind("~", 0) == 0 &&
+                              std::string(c.mapping).size() <= 2
+                          ? "C:\\DOS\\MM\\"
+                          : "C:\\MM\\";
+    EXPECT_EQ(Resolve(dos), c.linux_path) << c.mapping;
+  }
+}
+
+TEST_F(DosPathTest, AFailureNamesItsDosPathAndTheSystemsReason) {
+  struct Case {
+    const char* what;
+    std::function<void()> operation;
+    int code;
+    std::string subject, reason;
+  } cases[] = {
+      {"a missing file opened for input",
+       [] { DosFile().Open("NODB\\CATFILE.MME", OpenMode::kInput); }, 76,
+       "NODB\\CATFILE.MME", "No such file or directory"},
+      {"a drive without a mapping",
+       [] { DosFile().Open("Q:\\MM\\INDEX.MME", OpenMode::kInput); }, 68,
+       "Q:\\MM\\INDEX.MME", "DOSDRIVE_Q is not set"},
+      {"a bad name", [] { DeleteFile("A*B"); }, 64, "A*B",
+       "not a name DOS accepts"},
+      {"a folder opened as a file",
+       [] { DosFile().Open("SUB", OpenMode::kInput); }, 75, "SUB",
+       "Is a directory"},
+      {"a missing file deleted", [] { DeleteFile("GONE.TXT"); }, 53, "GONE.TXT",
+       "No such file or directory"},
+      {"a probe of a missing folder", [] { ProbeFile("NOWHERE\\X"); }, 76,
+       "NOWHERE\\X", "No such file or directory"},
+  };
+  fs::create_directories(root_ / "sub");
+  for (const Case& c : cases) {
+    last_context = FailureContext{};
+    c.operation();
+    EXPECT_EQ(last_failure, c.code) << c.what;
+    EXPECT_EQ(last_context.subject, c.subject) << c.what;
+    EXPECT_EQ(last_context.reason, c.reason) << c.what;
+  }
+  // The context lasts only while its failure is handled.
+  EXPECT_EQ(CurrentFailureContext().subject, "");
+  ReportFailure(kErrDiskFull);
+  EXPECT_EQ(last_context.subject, "");
+  EXPECT_EQ(last_context.reason, "");
 }
 
 TEST_F(DosPathTest, ALeadingBackslashStartsAtTheRoot) {

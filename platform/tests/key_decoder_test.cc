@@ -137,6 +137,8 @@ const std::vector<DecodeCase>& CompleteCases() {
       // UTF-8 text becomes code page 437 bytes.
       {"\xc3\xa9", {"\x82"}},
       {"\xc3\x87", {"\x80"}},
+      // The letters of a typed path such as "C:\Ünïcode".
+      {"\xc3\x9c\xc3\xaf", {"\x9a", "\x8b"}},
       {"\xe2\x94\x82", {"\xb3"}},
       {"\xc2\xa0", {"\xff"}},
       {"a\xe2\x82\xac"

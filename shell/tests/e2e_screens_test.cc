@@ -109,4 +109,73 @@ TEST(EndToEndScreensTest, APathThatDoesNotExistIsMarkedAndF5Refused) {
   }
 }
 
+// Typed in a UTF-8 terminal, "Ü" and "ï" reach the field as their code page
+// 437 bytes, and the path finds the folder whose UTF-8 name they spell.
+TEST(EndToEndScreensTest, ACodePageLetterTypedFindsItsUtf8Folder) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const Program& program = kPrograms[0];
+  ScratchDirectory dir;
+  dir.Write(
+      "\xC3\x9Cn\xC3\xAF"
+      "code Rezepte/INDEX.MME",
+      testing_support::TwoRecordIndex());
+  TmuxSession session(dir.path(), Command(dir, program));
+  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
+      << session.Capture();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitFor(program.output_label)) << session.Capture();
+  session.SendKeys({"Down"});
+  session.SendText(
+      "d:\\\xC3\x9Cn\xC3\xAF"
+      "code Rezepte");
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(
+      session.WaitFor("D:\\\xC3\x9CN\xC3\xAF"
+                      "CODE REZEPTE\\"))
+      << session.Capture();
+  EXPECT_TRUE(session.WaitFor("Database File  2:")) << session.Capture();
+  std::string screen = session.Capture();
+  EXPECT_EQ(screen.find("[Path not found]"), std::string::npos) << screen;
+  session.SendKeys({"Escape"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Capture();
+  std::vector<std::string> lines = CrLfLines(dir.Read(program.code + ".PRM"));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(program.options + 91));
+  EXPECT_EQ(lines[program.options + 1],
+            "D:\\\x9AN\x8B"
+            "CODE REZEPTE\\");
+}
+
+// The error report in a real terminal: below its own rows, the file that
+// failed and the system's reason.
+TEST(EndToEndScreensTest, TheErrorReportNamesTheFileThatFailed) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const Program& program = kPrograms[0];
+  ScratchDirectory dir;
+  dir.Write("DB/INDEX.MME", testing_support::TwoRecordIndex());
+  dir.Write("RBRX.PRM",
+            testing_support::ParameterFileText(
+                {"N", "Y", "N", "N", "N", "Y", "N", "N"}, ".\\", {"D:\\DB\\"}));
+  TmuxSession session(dir.path(), Command(dir, program));
+  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
+      << session.Capture();
+  session.SendKeys({"Space"});
+  ASSERT_TRUE(session.WaitFor(program.output_label)) << session.Capture();
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+  EXPECT_GE(session.WaitForExit(), 0) << session.Capture();
+  const std::string last = session.CaptureWithHistory();
+  const size_t report =
+      last.find("An error has occured:  53 ,in section:  2700");
+  ASSERT_NE(report, std::string::npos) << last;
+  EXPECT_NE(last.find("\n\nRBRX has been active for", report),
+            std::string::npos)
+      << last;
+  EXPECT_NE(
+      last.find("\n\nD:\\DB\\CATFILE.MME: No such file or directory\n", report),
+      std::string::npos)
+      << last;
+}
+
 }  // namespace

@@ -234,6 +234,29 @@ TEST(OrdlRunTest, ListAfterTheResortShowsCleanedTitlesAndNewNumbers) {
   EXPECT_FALSE(dir.Exists("TMP001.SRT"));
 }
 
+// A line break in a title shows as a space in the work file, where it would
+// end the line early; the database keeps the title's own bytes.
+TEST(OrdlRunTest, TitlesHoldingLineBreaksAreSortedAndKeptByteForByte) {
+  ScratchDirectory dir;
+  const std::string old_index = WriteDatabase(
+      dir, "DB", {{"Cake\nPie"}, {"Cake\rZ"}, {"Cake Y"}, {"Apple"}});
+  WriteParameters(dir, kSortAndList, "", ".\\", {".\\DB\\"});
+  RunOrdl();
+  const std::vector<std::string> records = Records(old_index);
+  EXPECT_EQ(dir.Read("DB/INDEX.MME"),
+            records[0] + records[4] + records[1] + records[3] + records[2]);
+  EXPECT_EQ(dir.Read("TITLES.TXT"),
+            kListHead + ListLine("Apple", "     1", ".\\DB\\") +
+                ListLine("Cake Pie", "     2", ".\\DB\\") +
+                ListLine("Cake Y", "     3", ".\\DB\\") +
+                ListLine("Cake Z", "     4", ".\\DB\\"));
+  EXPECT_EQ(
+      ClosingRows(),
+      (std::vector<std::string>{
+          "", "A sorted list of recipes have been saved in: TITLES.TXT", "",
+          "Your database(s) have been sorted and filtered.", "", ""}));
+}
+
 TEST(OrdlRunTest, ClosingLineNamesTheListInCapitals) {
   struct Case {
     std::string output;

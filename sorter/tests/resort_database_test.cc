@@ -32,7 +32,7 @@ TEST_F(RewriteTest, CopiesTheRecordsTheSortedFileNamesWithItsTitles) {
   dir_.Write("TMP001.SRT", ResortLineFor("Bread", 3) + "\r\n" +
                                ResortLineFor("CAKE", 4) + "\r\n" +
                                ResortLineFor("Soup", 2) + "\r\n");
-  RewriteInSortedOrder(".\\DB\\", 3);
+  RewriteInSortedOrder(".\\DB\\", 3, {});
   const std::vector<std::string> old_records = Records(old_index_);
   const std::vector<std::string> records = Records(dir_.Read("DB/INDEX.MME"));
   ASSERT_EQ(records.size(), 4u);
@@ -65,8 +65,10 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
     SCOPED_TRACE(c.name);
     ordl_testing::StartStep();
     dir_.Write("TMP001.SRT", good + "\r\n" + c.bad_line + "\r\n");
-    EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 2), shell::ProgramEnd);
+    EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 2, {}), shell::ProgramEnd);
     ordl_testing::ExpectErrorReport(63, 2900, "Bad record number");
+    EXPECT_EQ(ordl_testing::Trimmed(12),
+              "TMP001.SRT: a line names no recipe left to copy");
     // What an interrupted re-sort leaves: the old index live, the new one
     // partly written and the empty placeholder, which the next run reuses.
     EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
@@ -80,8 +82,10 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
 TEST_F(RewriteTest, ASortedFileThatMissesARecipeEndsTheRun) {
   dir_.Write("TMP001.SRT", ResortLineFor("Bread", 3) + "\r\n" +
                                ResortLineFor("Soup", 2) + "\r\n");
-  EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 3), shell::ProgramEnd);
+  EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", 3, {}), shell::ProgramEnd);
   ordl_testing::ExpectErrorReport(62, 2900, "Input past end of File");
+  EXPECT_EQ(ordl_testing::Trimmed(12),
+            "TMP001.SRT: fewer lines than the index has recipes");
   EXPECT_EQ(dir_.Read("DB/INDEX.MME"), old_index_);
   EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
 }

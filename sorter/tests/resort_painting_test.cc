@@ -56,7 +56,7 @@ class ResortPaintingTest : public testing::Test {
 
 TEST_F(ResortPaintingTest, EveryOfferedFrameBelongsToOneRecipe) {
   PaintRecorder recorder;
-  RewriteInSortedOrder(".\\DB\\", 3);
+  RewriteInSortedOrder(".\\DB\\", 3, {});
   std::vector<std::string> seen;
   for (const PaintRecorder::Offer& offer : recorder.offers()) {
     if (!ShowsTheBox(offer) || offer.rows[10].substr(28, 6) == "      ") {
@@ -73,7 +73,7 @@ TEST_F(ResortPaintingTest, EveryOfferedFrameBelongsToOneRecipe) {
 
 TEST_F(ResortPaintingTest, FiguresAreDrawnOnlyWhenDueAndForTheLastRecipe) {
   PaintRecorder recorder(/*frames_due=*/false);
-  RewriteInSortedOrder(".\\DB\\", 3);
+  RewriteInSortedOrder(".\\DB\\", 3, {});
   std::vector<std::string> seen;
   for (const PaintRecorder::Offer& offer : recorder.offers()) {
     if (ShowsTheBox(offer) && offer.rows[10].substr(28, 6) != "      ") {
@@ -91,7 +91,7 @@ TEST_F(ResortPaintingTest, TheLastFrameIsShownBeforeTheIndexIsReplaced) {
     if (!now || !dir_.Exists("DB/INDEX.NEW")) return;
     shown = shown || platform::RowText(12).substr(28, 7) == "100.00%";
   });
-  RewriteInSortedOrder(".\\DB\\", 3);
+  RewriteInSortedOrder(".\\DB\\", 3, {});
   EXPECT_TRUE(shown);
   EXPECT_FALSE(dir_.Exists("DB/INDEX.NEW"));
 }
@@ -138,7 +138,7 @@ TEST(ResortOverflowTest, WideNumbersAreClearedAndStayInsideTheBox) {
   sorted += ResortLineFor("Pie", 2) + "\r\n";
   dir.Write("TMP001.SRT", sorted);
 
-  RewriteInSortedOrder(".\\DB\\", kRecipes);
+  RewriteInSortedOrder(".\\DB\\", kRecipes, {});
   EXPECT_EQ(platform::RowText(10).substr(26, 12),
             ": "
             "     1   \xBA");

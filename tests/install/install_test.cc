@@ -400,3 +400,48 @@ TEST_F(InstalledSuite, FullRunSortsWithThePackagesOwnQsort) {
 }
 
 }  // namespace
+
+namespace {
+
+// The variable names tagged in a page's ENVIRONMENT section.
+std::vector<std::string> EnvironmentTags(const std::string& page) {
+  std::istringstream lines(page);
+  std::vector<std::string> tags;
+  std::string line;
+  bool inside = false;
+  bool tag_next = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind(".SH ", 0) == 0) inside = line == ".SH ENVIRONMENT";
+    if (!inside) continue;
+    if (tag_next) {
+      std::string tag;
+      for (char c : line.substr(line.find(' ') + 1)) {
+        if (std::isupper(static_cast<unsigned char>(c)) || c == '_') {
+          tag += c;
+        } else if (!tag.empty()) {
+          tags.push_back(tag);
+          tag.clear();
+        }
+      }
+      if (!tag.empty()) tags.push_back(tag);
+    }
+    tag_next = line == ".TP";
+  }
+  return tags;
+}
+
+// The pages name only the variables the programs read: the drive mappings
+// and, where QSORT is run, the search path and QSORT's own buffer.
+TEST(ManPageText, EnvironmentNamesOnlyWhatIsRead) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> pages = {
+      {"rbrx", {"DOSDRIVE_X"}},
+      {"ordl", {"DOSDRIVE_X", "PATH", "QSORT_BUFFER_MB"}},
+      {"twnl", {"DOSDRIVE_X", "PATH", "QSORT_BUFFER_MB"}},
+  };
+  for (const auto& [name, variables] : pages) {
+    const std::string page = std::string(MM_SOURCE_DIR) + "/man/" + name + ".1";
+    EXPECT_EQ(EnvironmentTags(ReadFile(page)), variables) << name;
+  }
+}
+
+}  // namespace

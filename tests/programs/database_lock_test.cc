@@ -211,7 +211,7 @@ TEST(DatabaseLockTest, ADatabaseTakenAfterItsCheckEndsTheRunUntouched) {
                   std::to_string(p->processing_section));
     EXPECT_EQ(ProgramRun::TrimmedRow(7),
               "The error reported was: \"Permission denied\"");
-    EXPECT_EQ(ProgramRun::TrimmedRow(9),
+    EXPECT_EQ(ProgramRun::TrimmedRow(12),
               "X:\\D01\\ is in use by another program");
     EXPECT_EQ(folder.dir.List("D01"), before);
     EXPECT_EQ(folder.dir.Read("D01/INDEX.MME"), index);
@@ -233,7 +233,7 @@ TEST(DatabaseLockTest, ASecondProgramInTheSameFolderEndsAtStartUp) {
     EXPECT_EQ(ProgramRun::TrimmedRow(5),
               "An error has occured:  70 ,in section:  " +
                   std::to_string(p->parameter_probe_section));
-    EXPECT_EQ(ProgramRun::TrimmedRow(9),
+    EXPECT_EQ(ProgramRun::TrimmedRow(12),
               "The current directory is in use by another program of the "
               "suite");
     EXPECT_FALSE(folder.dir.Exists(ParameterFile(*p)))

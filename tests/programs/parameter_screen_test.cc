@@ -328,6 +328,54 @@ TEST(ParameterScreenTest, EscAtAHelpPromptEndsWithTheParametersSaved) {
             std::string::npos);
 }
 
+// A hand-edited file can hold longer values than a field: each shows
+// clipped to its field, its label's ">" stays, the help page shows it
+// whole, and it is saved back as it was unless Y or N replaced it.
+TEST(ParameterScreenTest, OverlongValuesStayInTheirFields) {
+  Folder folder;
+  folder.dir.Write("RBRX.PRM", ParameterFileText({"YES", "N", "NO WAY", "N",
+                                                  "N", "N", "N", "N"},
+                                                 ".\\", {".\\"}));
+  ProgramRun run(catclean::RbrxProfile());
+  run.Key(" ").Key(kF5).Check([] {
+    EXPECT_EQ(RowPart(9, 67, 4), "<Y> ");
+    EXPECT_EQ(RowPart(12, 72, 4), "<N> ");
+    EXPECT_EQ(shell::State().other_text, "Y");
+    EXPECT_EQ(shell::State().cursor_column, 68);
+  });
+  // Leaving the first field puts its clipped value back.
+  run.Key(kDown).Check([] { EXPECT_EQ(RowPart(9, 67, 4), "<Y> "); });
+  run.Key(kDown).Check([] { EXPECT_EQ(shell::State().other_text, "N"); });
+  run.Key(kUp).Key(kUp).Key(kF1).Check([] {
+    EXPECT_EQ(ProgramRun::TrimmedRow(9),
+              "     Generate and keep a list of recipes with no categories ?"
+              "   : <YES>");
+  });
+  run.Key(" ").Key(kDown).Key(kDown).Key("Y").Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  std::vector<std::string> lines = CrLfLines(folder.dir.Read("RBRX.PRM"));
+  EXPECT_EQ(lines[0], "YES");
+  EXPECT_EQ(lines[2], "Y");
+}
+
+TEST(ParameterScreenTest, AnOverlongCharacterListShowsItsFirstFifteen) {
+  Folder folder;
+  const std::string list = "!@#$%^&*()_+-={}[]";
+  folder.dir.Write(
+      "ORDL.PRM",
+      ParameterFileText({"N", "Y", "N", "N", "N", "N", list}, ".\\", {".\\"}));
+  ProgramRun run(sorter::OrdlProfile());
+  run.Key(" ").Key(kF5).Key(kEnd).Check([&list] {
+    const int row = shell::State().field_row[7];
+    const int column = shell::State().field_column[7];
+    EXPECT_EQ(RowPart(row, column - 1, 17), "<" + list.substr(0, 15) + ">");
+    EXPECT_EQ(shell::State().other_text, list.substr(0, 15));
+  });
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(CrLfLines(folder.dir.Read("ORDL.PRM"))[6], list);
+}
+
 TEST(ParameterScreenTest, EnterStartsTheRunWithTheValuesSaved) {
   Folder folder;
   // Nothing listed to do: the run ends at once.

@@ -168,8 +168,9 @@ TEST(PathScreenTest, EditingAFieldStoresItWhenTheFieldIsLeft) {
        {"x:\\d02", kDown},
        "X:\\D02\\",
        "X:\\D01\\"},
-      {"codes above 124 are no text",
-       {"}", "\xE9", "a", kDown},
+      {"code page letters and signs above 124 are text",
+       {"}", "\x81", "~", "\xE9", "a", kDown},
+       "}\x81~\xE9"
        "A\\",
        "X:\\D01\\"},
       {"a database path holds 51 typed characters",
@@ -231,6 +232,52 @@ TEST(PathScreenTest, BackspaceKeepsTheTextAndWipesItsLastCharacter) {
     EXPECT_EQ(shell::State().edit_buffer, "X:\\D0");
     EXPECT_EQ(shell::State().cursor_column, 29);
   });
+}
+
+// Paths from a hand-edited file that are longer than their fields: they
+// show clipped, wrap over nothing, and keep the cursor on the field.
+TEST(PathScreenTest, OverlongPathsStayInTheirFields) {
+  Folder folder;
+  const std::string output_name(86, 'O');
+  const std::string database_name(86, 'A');
+  folder.dir.MakeDirectory(output_name);
+  folder.dir.Write(database_name + "/INDEX.MME",
+                   testing_support::TwoRecordIndex());
+  std::vector<std::string> db = MakeDatabases(folder.dir, 1);
+  const std::string output = "X:\\" + output_name + "\\";
+  const std::string entry = "X:\\" + database_name + "\\";
+  ASSERT_EQ(entry.size(), 90u);
+  folder.dir.Write("RBRX.PRM",
+                   ParameterFileText(kRbrxOptions, output, {entry, db[0]}));
+  const std::string border = RowPart(8, 77, 1);
+  ProgramRun run(catclean::RbrxProfile());
+  run.Key(" ").Check([&] {
+    EXPECT_EQ(RowPart(6, 26, 51), output.substr(0, 51));
+    EXPECT_EQ(RowPart(9, 24, 53), entry.substr(0, 53));
+    for (int row : {6, 9, 10}) {
+      EXPECT_EQ(RowPart(row, 77, 4), RowPart(11, 77, 4)) << row;
+    }
+    EXPECT_EQ(RowPart(10, 6, 26), "Database File  2: X:\\D01\\ ");
+    EXPECT_EQ(shell::State().cursor_column, 76);
+  });
+  run.Key(kDown).Check([&] {
+    EXPECT_EQ(shell::State().cursor_row, 9);
+    EXPECT_EQ(shell::State().cursor_column, 76);
+  });
+  // Backspace takes the last character of the whole text; a typed one
+  // finds no room.
+  run.Key(kBackspace).Key(kBackspace).Type("Z").Check([&] {
+    EXPECT_EQ(shell::State().edit_buffer, entry.substr(0, 88));
+    // The cursor's cell, column 76, blinks over the last character shown.
+    EXPECT_EQ(RowPart(9, 24, 52), entry.substr(0, 52));
+    EXPECT_EQ(RowPart(9, 77, 1), RowPart(11, 77, 1));
+    EXPECT_EQ(shell::State().cursor_column, 76);
+  });
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  std::vector<std::string> lines = CrLfLines(folder.dir.Read("RBRX.PRM"));
+  EXPECT_EQ(lines[kRbrxOutputLine], output);
+  EXPECT_EQ(lines[kRbrxFirstEntry], entry);
 }
 
 TEST(PathScreenTest, TheCurrentDirectoryShowsAsAnEmptyFieldWithANote) {
