@@ -7,7 +7,6 @@ namespace mmdb {
 namespace {
 
 constexpr int kTitleOffset = 0;
-constexpr int kFirstCategoryOffset = 61;
 constexpr int kSlotSize = 1 + kCategoryWidth;
 constexpr int kStatusOffset = 121;
 
