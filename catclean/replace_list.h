@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dos_file.h"
 
@@ -24,6 +26,9 @@ struct ReplaceList {
   int replace_count = 0;        // the rules apply records 2 to this
   int next_replace_record = 1;  // where the next learned pair goes
   platform::DosFile file;       // open from the load to the end of the run
+  // The record numbers of the pairs (from record 2) under each old name,
+  // ascending, so the rules find a slot's pairs without walking the list.
+  std::unordered_map<std::string, std::vector<int>> pairs_by_old_name;
 };
 
 ReplaceList& TheReplaceList();
@@ -38,6 +43,14 @@ void LoadReplaceList();
 void LearnPair(std::string_view old_name, std::string_view new_name);
 
 void CloseReplaceList();
+
+// Rebuilds the index of the pairs from the names held in memory; the load
+// and LearnPair keep it up to date by themselves.
+void IndexReplacePairs();
+
+// The first record from `first` to `last` whose old name is `old_name`, or
+// 0 when there is none.
+int NextReplacePair(const std::string& old_name, int first, int last);
 
 }  // namespace catclean
 
