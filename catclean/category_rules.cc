@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,13 +78,29 @@ struct TitleMatcher {
   int classes = 1;
   std::vector<int16_t> next;     // state * classes + class
   std::vector<EntryMask> found;  // the names that end in each state
+  // Most states end no name: those are passed by without a look at `found`.
+  std::vector<bool> finds;
 };
 
 // The texts met so far in this database. Generated and real databases hold
 // a few thousand distinct slot texts; a database of nothing but distinct
 // ones starts the cache again rather than letting it grow without bound.
 constexpr size_t kMaxCachedTexts = 1 << 16;
-std::unordered_map<std::string, TextFacts> text_facts;
+
+// Slot texts are 11 characters: two overlapping words hash them whole.
+struct SlotTextHash {
+  size_t operator()(const std::string& text) const {
+    if (text.size() != kCategoryWidth) return std::hash<std::string>()(text);
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, text.data(), 8);
+    std::memcpy(&tail, text.data() + kCategoryWidth - 8, 8);
+    const uint64_t h =
+        (head ^ (tail * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+};
+std::unordered_map<std::string, TextFacts, SlotTextHash> text_facts;
 
 // The working copies of one recipe's slots with the facts of their texts.
 struct Slots {
@@ -207,6 +225,10 @@ void BuildTitleMatcher(const std::string* search_names) {
       }
     }
   }
+  m.finds.assign(m.found.size(), false);
+  for (size_t state = 0; state < m.found.size(); ++state) {
+    m.finds[state] = m.found[state].FirstFrom(0) != EntryMask::kNone;
+  }
 }
 
 EntryMask TitleMatches(std::string_view title) {
@@ -215,7 +237,7 @@ EntryMask TitleMatches(std::string_view title) {
   int state = 0;
   for (char c : title) {
     state = m.next[state * m.classes + m.byte_class[static_cast<uint8_t>(c)]];
-    matches.AddAll(m.found[state]);
+    if (m.finds[state]) matches.AddAll(m.found[state]);
   }
   return matches;
 }
