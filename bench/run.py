@@ -1,26 +1,32 @@
 #!/usr/bin/env python3
-"""bench/run: the benchmarks of RBRX, ORDL, TWNL and QSORT.
+"""bench/run.py: the benchmarks of RBRX, ORDL, TWNL and QSORT.
 
 Builds the programs (Release, in build-bench/), generates the databases with
 mmgen (one of 100,000 recipes with a 150-entry category table; 1,000,000
 recipes over 10 databases), then measures, each several times, side by side
 in the same run:
 
-  1. QSORT against `LC_ALL=C sort -s` on TWNL's 1,000,000-line work file;
-  2. each program's full run, keys fed through a pseudo-terminal (title
+  1. each program's full run, keys fed through a pseudo-terminal (title
      key, F5, Enter), against the I/O floor (every INDEX.MME read once and
      written once with cat), on fresh copies of the databases;
-  3. the peak memory of each program at both sizes;
-  4. the terminal: bytes painted per 100,000 recipes, and the run painting
+  2. RBRX with search/replace on and a replace list of 4,999 pairs against
+     the same run without search/replace;
+  3. QSORT against `LC_ALL=C sort -s` on three kinds of work file: random
+     keys, keys of a small vocabulary (long runs of equal keys, long shared
+     prefixes), and real recipe titles (TWNL's work file);
+  4. the peak memory of each program at both sizes;
+  5. the terminal: bytes painted per 100,000 recipes, and the run painting
      into the pseudo-terminal against the same run with painting off.
 
 Prints the figures and writes them into bench/RESULTS.md, between the
-markers of its figures section (the rest of the file is left alone).
+markers of its figures section (the rest of the file is left alone). The
+figures are written only when the programs were built from a commit with
+no uncommitted changes, so that they always name what they measured.
 
 Usage: bench/run [--quick] [--runs N] [--runs-large N] [options]
-  --quick            100,000 recipes only (the sort on that run's work file)
+  --quick            100,000 recipes only (the sorts on that size too)
   --runs N           runs of each measurement at 100,000 recipes and of the
-                     sort comparison (default 5)
+                     sort comparisons (default 5)
   --runs-large N     runs of each program at 1,000,000 recipes (default 3)
   --terminal-runs N  pairs of runs painting and not painting, each program,
                      at 100,000 recipes (default 9, short runs get more,
@@ -29,7 +35,7 @@ Usage: bench/run [--quick] [--runs N] [--runs-large N] [options]
   --large-recipes N  recipes of the large set (default 1000000)
   --databases N      databases of the large set (default 10)
   --categories N     category table entries (default 150)
-  --bin DIR          use the programs in DIR; no build
+  --bin DIR          use the programs in DIR; no build (no RESULTS.md)
   --build-dir DIR    where to build (default: build-bench in the project)
   --work DIR         scratch folder (default: a new one under $TMPDIR)
   --keep             keep the scratch folder
@@ -42,6 +48,7 @@ import argparse
 import datetime
 import os
 import platform as pyplatform
+import random
 import shutil
 import statistics
 import subprocess
@@ -51,41 +58,51 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import benchdata  # noqa: E402
 import ptydrive  # noqa: E402
 
 PROJECT = os.path.dirname(HERE)
 PROGRAMS = ("RBRX", "ORDL", "TWNL")
 TARGETS = ("RBRX", "ORDL", "TWNL", "QSORT", "mmgen")
-RECORD = 634
+RECORD = benchdata.RECORD
 BEGIN_MARK = "<!-- bench/run figures: begin -->"
 END_MARK = "<!-- bench/run figures: end -->"
 
-# The options of each run, in parameter-file order.
+# The options of each run, in parameter-file order: what a user cleaning
+# everything would pick.
 OPTIONS = {
     # ListNoCategory, ZapCategories, TitleMatch, SearchReplace,
     # RemoveInvalid, ChangeSubset, RemoveDuplicates, AddNoneCategory
     "RBRX": ["N", "Y", "Y", "N", "Y", "Y", "Y", "Y"],
     # KeepSortedList, SortDatabases, AmpersandToAnd, AndToAmpersand,
     # TildeToComma, RemoveDuplicateSpaces, FilterCharacters (15)
-    "ORDL": ["N", "Y", "Y", "Y", "Y", "Y", '_{}"!@#$%^*()<>'],
+    "ORDL": ["Y", "Y", "Y", "Y", "Y", "Y", '_{}"!@#$%^*()<>'],
     # KeepSortedList, CheckDuplicates, IgnoreSpecialCharacters,
     # IgnoreNumerics, IncludeSubsetMatches, IncludeFlaggedForDeletion
     "TWNL": ["Y", "Y", "N", "N", "Y", "Y"],
 }
+SEARCH_REPLACE_OPTIONS = ["N", "Y", "Y", "Y", "Y", "Y", "Y", "Y"]
 OPTION_TEXT = {
     "RBRX": "zap with title match, remove invalid, subset change, remove "
-            "duplicates, Rx_none (no search/replace, so no picker)",
+            "duplicates, Rx_none (every rule but search/replace)",
     "ORDL": "sort the databases with every title filter on (& to and, and "
-            "to &, ~ to comma, duplicate spaces, 15 filter characters); "
-            "no titles list",
+            "to &, ~ to comma, duplicate spaces, 15 filter characters), "
+            "and the sorted titles list",
     "TWNL": "duplicates with subset matches, titles list, recipes flagged "
             "for deletion included (so the work file has a line per recipe)",
 }
 OUTPUTS = {
     "RBRX": ["CAT.TXT"],
-    "ORDL": [],
+    "ORDL": ["TITLES.TXT"],
     "TWNL": ["DUPES.TXT", "TITLES.TXT"],
 }
+
+# The goals, each a limit that a figure must not pass.
+FLOOR_GOALS = {"RBRX": 5.0, "ORDL": 6.0, "TWNL": 3.5}  # x the floor
+SEARCH_REPLACE_GOAL = 1.5  # x the same run without search/replace
+SORT_GOAL = 0.4            # x the time of sort
+MEMORY_GOAL_MIB = 32       # own peak, below
+TERMINAL_GOAL = 10.0       # per cent of the processing, below
 
 # Times the real QSORT for the run that started it and, when asked, keeps a
 # hard link to its input (TWNL's work file) before the program deletes it.
@@ -123,8 +140,31 @@ def fmt_s(values):
     return f"{m:.3f} s [{lo:.3f}-{hi:.3f}]"
 
 
+def fmt_x(values):
+    m, lo, hi = stats(values)
+    return f"**{m:.2f}** [{lo:.2f}-{hi:.2f}]"
+
+
 def mib(kib):
     return kib / 1024.0
+
+
+def judge(values, limit):
+    """The verdict on figures of paired runs that must stay at or below
+    `limit`: met when every pair does, MISSED when none does; when the
+    pairs fall on both sides the machine has not told which it is."""
+    if max(values) <= limit:
+        return "met"
+    if min(values) > limit:
+        return "MISSED"
+    return "not resolved: pairs on both sides of the goal"
+
+
+def uncommitted_changes():
+    """What `git status` lists, tracked files only; "" when clean."""
+    return subprocess.run(["git", "-C", PROJECT, "status", "--porcelain",
+                           "--untracked-files=no"], capture_output=True,
+                          text=True).stdout.strip()
 
 
 # ---------------------------------------------------------------- set-up
@@ -163,27 +203,6 @@ def generate(mmgen, root, recipes, databases, categories, seed):
     return dirs, time.perf_counter() - t0
 
 
-def parameter_file(program, databases):
-    lines = list(OPTIONS[program]) + [".\\"]
-    lines += [f"DB{n:02d}\\" for n in range(1, databases + 1)]
-    lines += [""] * (90 - databases)
-    return "".join(line + "\r\n" for line in lines).encode("latin-1")
-
-
-def fresh_copy(source_dirs, run_dir, program):
-    if os.path.exists(run_dir):
-        shutil.rmtree(run_dir)
-    os.makedirs(run_dir)
-    for d in source_dirs:
-        target = os.path.join(run_dir, os.path.basename(d))
-        os.makedirs(target)
-        for name in ("INDEX.MME", "CATFILE.MME"):
-            shutil.copyfile(os.path.join(d, name), os.path.join(target, name))
-    with open(os.path.join(run_dir, f"{program}.PRM"), "wb") as f:
-        f.write(parameter_file(program, len(source_dirs)))
-    os.sync()  # no write-back of the copies during the timed run
-
-
 # ---------------------------------------------------------------- floor
 
 def measure_floor(source_dirs, scratch, with_sync=False):
@@ -208,8 +227,10 @@ def measure_floor(source_dirs, scratch, with_sync=False):
 # ---------------------------------------------------------------- programs
 
 def run_program(bench_bin, program, source_dirs, run_dir, nopaint=False,
-                capture=None):
-    fresh_copy(source_dirs, run_dir, program)
+                capture=None, options=None, replace_list=None):
+    benchdata.fresh_copy(source_dirs, run_dir, program,
+                         options or OPTIONS[program], replace_list)
+    os.sync()  # no write-back of the copies during the timed run
     log = os.path.join(run_dir, "..", f"qsort-{program}.log")
     if os.path.exists(log):
         os.unlink(log)
@@ -282,7 +303,9 @@ def timed_rss(argv, env=None):
     return elapsed, rss
 
 
-def sort_comparison(qsort, work_file, scratch, runs):
+def sort_comparison(qsort, work_file, scratch, runs, label):
+    """Paired runs of QSORT and sort on one work file; their outputs must be
+    identical."""
     out_q = os.path.join(scratch, "QSORT.SRT")
     out_s = os.path.join(scratch, "SORT.SRT")
     env_sort = dict(os.environ, LC_ALL="C")
@@ -300,18 +323,61 @@ def sort_comparison(qsort, work_file, scratch, runs):
                 q_times.append(t)
                 q_rss.append(rss)
             else:
+                # The field separator is a byte no line holds, so field 1
+                # is the whole line and the key its columns 1 to 60.
                 t, rss = timed_rss(["sort", "-s", "-t", "\x01", "-k1.1,1.60",
                                     work_file, "-o", out_s], env=env_sort)
                 s_times.append(t)
                 s_rss.append(rss)
         if subprocess.run(["cmp", "-s", out_q, out_s]).returncode != 0:
-            die(f"sort comparison run {i + 1}: QSORT and sort outputs differ")
-        say(f"  sort run {i + 1}: QSORT {q_times[-1]:.3f} s, "
+            die(f"{label}, sort run {i + 1}: QSORT and sort outputs differ")
+        say(f"  {label} {i + 1}: QSORT {q_times[-1]:.3f} s, "
             f"sort {s_times[-1]:.3f} s, outputs identical")
     for path in (out_q, out_s):
         if os.path.exists(path):
             os.unlink(path)
-    return q_times, s_times, q_rss, s_rss
+    return {"label": label, "q": q_times, "s": s_times, "q_rss": q_rss,
+            "s_rss": s_rss, "lines": count_lines(work_file),
+            "size": os.path.getsize(work_file)}
+
+
+# The small vocabulary: every key begins alike and is made of four words,
+# so equal keys come in long runs and neighbours share long prefixes.
+VOCABULARY_PREFIX = b"GRANDMOTHER'S OLD FASHIONED "
+VOCABULARY = (b"BEEF", b"BEAN", b"BEANS", b"SOUP")
+
+
+def rekeyed_work_file(source, target, make_key):
+    """`source` (TWNL's work file) with each line's key, columns 1 to 60,
+    replaced by make_key(rng): the rest of each line and the line count
+    stay those of real titles."""
+    rng = random.Random(7)
+    with open(source, "rb") as f, open(target, "wb") as out:
+        for line in f:
+            key = (make_key(rng) + b" " * 60)[:60]
+            out.write(key + line[60:])
+
+
+def random_key(rng):
+    letters = b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "
+    return bytes(rng.choice(letters) for _ in range(rng.randint(8, 60)))
+
+
+def vocabulary_key(rng):
+    return VOCABULARY_PREFIX + b" ".join(rng.choice(VOCABULARY)
+                                         for _ in range(6))
+
+
+def sort_inputs(capture, scratch):
+    """The three work files of the sort comparison."""
+    os.makedirs(scratch, exist_ok=True)
+    random_keys = os.path.join(scratch, "random-keys.TXT")
+    vocabulary = os.path.join(scratch, "vocabulary-keys.TXT")
+    rekeyed_work_file(capture, random_keys, random_key)
+    rekeyed_work_file(capture, vocabulary, vocabulary_key)
+    return [("random keys", random_keys),
+            ("small vocabulary", vocabulary),
+            ("recipe titles", capture)]
 
 
 # ---------------------------------------------------------------- the run
@@ -334,11 +400,6 @@ def machine():
         pass
     commit = subprocess.run(["git", "-C", PROJECT, "rev-parse", "--short",
                              "HEAD"], capture_output=True, text=True).stdout
-    dirty = subprocess.run(["git", "-C", PROJECT, "status", "--porcelain",
-                            "--untracked-files=no"], capture_output=True,
-                           text=True).stdout.strip()
-    if commit.strip() and dirty:
-        commit = commit.strip() + " with uncommitted changes"
     return {
         "cores": os.cpu_count(),
         "nproc": subprocess.run(["nproc"], capture_output=True,
@@ -352,14 +413,16 @@ def machine():
 
 
 def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
-                capture=None):
-    """Floor and the three programs, `runs` times, interleaved; then, for
-    each program, `terminal_pairs` pairs of runs painting and not."""
+                capture=None, replace_list=None):
+    """Floor and the three programs, `runs` times, interleaved; then, when
+    a replace list is given, `runs` pairs of RBRX without and with
+    search/replace; then, for each program, `terminal_pairs` pairs of runs
+    painting and not."""
     recipes = sum(os.path.getsize(os.path.join(d, "INDEX.MME")) // RECORD - 1
                   for d in dirs)
     res = {"label": label, "recipes": recipes, "databases": len(dirs),
            "floor": [], "floor_sync": [], "runs": {p: [] for p in PROGRAMS},
-           "pairs": {p: [] for p in PROGRAMS}}
+           "search_replace": [], "pairs": {p: [] for p in PROGRAMS}}
     scratch = os.path.join(work, "scratch")
     run_dir = os.path.join(work, "run")
     for i in range(runs):
@@ -376,6 +439,17 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
                 + (f" (QSORT {r['qsort']:.3f} s)" if r["qsort_runs"] else "")
                 + f", own peak {mib(r['own_peak_kib'] or 0):.1f} MiB, "
                 f"{r['bytes']} terminal bytes")
+    for i in range(runs if replace_list else 0):
+        pair = {}
+        order = (False, True) if i % 2 == 0 else (True, False)
+        for on in order:
+            pair[on] = run_program(
+                bench_bin, "RBRX", dirs, run_dir, replace_list=replace_list,
+                options=SEARCH_REPLACE_OPTIONS if on else None)
+        res["search_replace"].append((pair[False], pair[True]))
+        say(f"    RBRX search/replace pair {i + 1}: processing "
+            f"{pair[False]['processing']:.3f} s without, "
+            f"{pair[True]['processing']:.3f} s with")
     if terminal_pairs:
         say(f"  {label}: {terminal_pairs} pairs of runs painting and not "
             "painting, each program:")
@@ -398,157 +472,246 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
     return res
 
 
-def target_line(program, res):
-    floor = stats(res["floor"])[0]
-    wall = stats([r["wall"] for r in res["runs"][program]])[0]
-    qsort = stats([r["qsort"] for r in res["runs"][program]])[0]
-    if program == "RBRX":
-        limit = 20 * floor
-        return wall, wall / floor, f"<= 20 x floor = {limit:.3f} s", \
-            wall <= limit
-    limit = 5 * floor + qsort
-    return wall, wall / floor, \
-        f"<= 5 x floor + sort = {limit:.3f} s", wall <= limit
+# ---------------------------------------------------------------- verdicts
+
+def floor_ratios(res, program):
+    """Processing time over the floor measured right before it, run by
+    run."""
+    return [r["processing"] / f
+            for r, f in zip(res["runs"][program], res["floor"])]
 
 
-def report(m, args, gen_times, sort_res, sets):
-    out = []
-    w = out.append
-    w(f"Last run: {m['date']}, commit {m['commit']}, "
-      f"`bench/run{' --quick' if args.quick else ''}` "
-      f"(runs: {args.runs} at {args.recipes:,} recipes"
-      + ("" if args.quick else f", {args.runs_large} at "
-         f"{args.large_recipes:,}") + ").")
-    w("")
-    w(f"Machine: {m['nproc']} cores (`nproc`), {m['cpu']}, "
-      f"{m['mem_mib']:,} MiB RAM, Linux {m['kernel']}. Release build. "
-      "Files in the page cache (the databases are copied and synced "
-      "before each run).")
-    w("")
-    w("Times are median [min-max] of the runs. Generation: "
-      + ", ".join(f"{k} {v:.1f} s" for k, v in gen_times.items()) + ".")
-    w("")
+def search_replace_ratios(res):
+    return [on["processing"] / off["processing"]
+            for off, on in res["search_replace"]]
 
-    # 1. sort
-    q_times, s_times, q_rss, s_rss, lines, size, source = sort_res
-    qm, sm = stats(q_times)[0], stats(s_times)[0]
-    ratio = qm / sm
-    buffer_mib = int(os.environ.get("QSORT_BUFFER_MB", "64") or 64)
-    q_peak = max(x for x in q_rss if x is not None) if any(q_rss) else None
-    s_peak = max(x for x in s_rss if x is not None) if any(s_rss) else None
-    w("### 1. QSORT against `LC_ALL=C sort -s -k1.1,1.60`")
-    w("")
-    w(f"Work file: {source}, {lines:,} lines, {size:,} bytes.")
-    w("")
-    w("| | time | peak RSS |")
-    w("|---|---|---|")
-    w(f"| QSORT (buffer {buffer_mib} MiB) | {fmt_s(q_times)} | "
-      + (f"{mib(q_peak):.1f} MiB" if q_peak else "n/a") + " |")
-    w(f"| sort -s ({m['nproc']} cores) | {fmt_s(s_times)} | "
-      + (f"{mib(s_peak):.1f} MiB" if s_peak else "n/a") + " |")
-    w("")
-    if q_peak is None:
-        peak_text = "not measured (no /usr/bin/time)"
-    elif mib(q_peak) <= buffer_mib:
-        peak_text = (f"{mib(q_peak):.1f} MiB, within the {buffer_mib} MiB "
-                     "buffer (the work file fits in it)"
-                     if size <= buffer_mib * 1048576 else
-                     f"{mib(q_peak):.1f} MiB, within the {buffer_mib} MiB "
-                     "buffer")
-    else:
-        peak_text = (f"{mib(q_peak):.1f} MiB = the {buffer_mib} MiB buffer "
-                     f"+ {mib(q_peak) - buffer_mib:.1f} MiB")
-    w(f"Ratio QSORT/sort (medians): **{ratio:.2f}** (target <= 0.50: "
-      f"{'met' if ratio <= 0.5 else 'MISSED'}). QSORT peak RSS: "
-      f"{peak_text}. Outputs identical in every run.")
-    w("")
 
-    # 2. programs against the floor
-    w("### 2. Full runs against the I/O floor")
-    w("")
-    w("Floor: `cat` of every INDEX.MME into a new file (no sync); "
-      "\"floor+sync\" also syncs each copy, as the programs sync each new "
-      "index. A full run is from the start of the program to its exit, keys "
-      "fed as soon as each screen shows; \"processing\" is from the Enter to "
-      "the exit. ORDL's and TWNL's \"sort\" is the time of the QSORT they "
-      "start (timed by a wrapper in the same run).")
-    w("")
-    w("| recipes | program | full run | processing | sort | x floor | "
-      "x floor+sync | target |")
-    w("|---|---|---|---|---|---|---|---|")
+def terminal_costs(pairs, key):
+    """Per cent of the processing that painting costs, pair by pair."""
+    return [(key(r) - key(n)) / key(r) * 100 for r, n in pairs]
+
+
+def cpu(r):
+    return r["user"] + r["sys"]
+
+
+def terminal_verdict(costs):
+    """A cost whose pairs lie on both sides of 0 has not been measured at
+    all, whatever its median."""
+    cost, lo, hi = stats(costs)
+    if lo < 0 < hi:
+        return "not resolved: pairs on both sides of 0"
+    return "met" if cost < TERMINAL_GOAL else "MISSED"
+
+
+def verdicts(sets, sorts):
+    """Every goal against its figures: a list of (goal, verdict)."""
+    found = []
+    large = sets[-1]
+    for p in PROGRAMS:
+        found.append((f"{p} <= {FLOOR_GOALS[p]:g} x floor at "
+                      f"{large['recipes']:,} recipes",
+                      judge(floor_ratios(large, p), FLOOR_GOALS[p])))
+    small = sets[0]
+    if small["search_replace"]:
+        found.append((f"RBRX with search/replace <= {SEARCH_REPLACE_GOAL:g} x"
+                      f" without, at {small['recipes']:,} recipes",
+                      judge(search_replace_ratios(small),
+                            SEARCH_REPLACE_GOAL)))
+    for sort in sorts:
+        found.append((f"QSORT <= {SORT_GOAL:g} x sort, {sort['label']}",
+                      judge([q / s for q, s in zip(sort["q"], sort["s"])],
+                            SORT_GOAL)))
+    for p in PROGRAMS:
+        own = max(r["own_peak_kib"] or 0 for r in large["runs"][p])
+        found.append((f"{p} own peak under {MEMORY_GOAL_MIB} MiB at "
+                      f"{large['recipes']:,} recipes",
+                      "met" if mib(own) < MEMORY_GOAL_MIB else "MISSED"))
+    for p in PROGRAMS:
+        if small["pairs"][p]:
+            costs = terminal_costs(small["pairs"][p], lambda r: r["processing"])
+            found.append((f"{p} terminal cost under {TERMINAL_GOAL:g} %",
+                          terminal_verdict(costs)))
+    return found
+
+
+# ---------------------------------------------------------------- report
+
+def format_head(m, args, gen_times):
+    return [
+        f"Last run: {m['date']}, commit {m['commit']}, "
+        f"`bench/run{' --quick' if args.quick else ''}` "
+        f"(runs: {args.runs} at {args.recipes:,} recipes"
+        + ("" if args.quick else f", {args.runs_large} at "
+           f"{args.large_recipes:,}") + ").",
+        "",
+        f"Machine: {m['nproc']} cores (`nproc`), {m['cpu']}, "
+        f"{m['mem_mib']:,} MiB RAM, Linux {m['kernel']}. Release build. "
+        "Files in the page cache (the databases are copied and synced "
+        "before each run).",
+        "",
+        "Times are median [min-max] of the runs; ratios are taken run by run "
+        "against the paired run and given as median [min-max]. A goal is "
+        "met when every pair meets it, and \"not resolved\" when the pairs "
+        "fall on both sides of it. Generation: "
+        + ", ".join(f"{k} {v:.1f} s" for k, v in gen_times.items()) + ".",
+        "",
+    ]
+
+
+def format_goals(found):
+    out = ["### Goals", "", "| goal | verdict |", "|---|---|"]
+    out += [f"| {goal} | {verdict} |" for goal, verdict in found]
+    return out + [""]
+
+
+def format_runs(sets):
+    out = [
+        "### 1. Full runs against the I/O floor",
+        "",
+        "Floor: `cat` of every INDEX.MME into a new file (no sync); "
+        "\"floor+sync\" also syncs each copy, as the programs sync each new "
+        "index. A full run is from the start of the program to its exit, "
+        "keys fed as soon as each screen shows; \"processing\" is from the "
+        "Enter to the exit, and \"x floor\" is the processing over the floor "
+        "measured right before it. ORDL's and TWNL's \"sort\" is the time of "
+        "the QSORT they start (timed by a wrapper in the same run).",
+        "",
+        "| recipes | program | full run | processing | sort | x floor | "
+        "x floor+sync | goal |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
     for res in sets:
         fs = stats(res["floor_sync"])[0]
-        w(f"| {res['recipes']:,} | floor | {fmt_s(res['floor'])} | | | 1 | "
-          f"| |")
-        w(f"| {res['recipes']:,} | floor+sync | {fmt_s(res['floor_sync'])} "
-          f"| | | {fs / stats(res['floor'])[0]:.1f} | 1 | |")
+        out.append(f"| {res['recipes']:,} | floor | {fmt_s(res['floor'])} "
+                   "| | | 1 | | |")
+        out.append(f"| {res['recipes']:,} | floor+sync | "
+                   f"{fmt_s(res['floor_sync'])} | | | "
+                   f"{fs / stats(res['floor'])[0]:.1f} | 1 | |")
         for p in PROGRAMS:
             rs = res["runs"][p]
-            wall, x, text, ok = target_line(p, res)
-            sort_text = fmt_s([r["qsort"] for r in rs]) if rs[0]["qsort_runs"] \
-                else ""
-            w(f"| {res['recipes']:,} | {p} | {fmt_s([r['wall'] for r in rs])}"
-              f" | {fmt_s([r['processing'] for r in rs])} | {sort_text} | "
-              f"**{x:.1f}** | {wall / fs:.1f} | "
-              f"{text}: {'met' if ok else 'MISSED'} |")
-    w("")
-    w("Options of the runs: " + "; ".join(f"{p}: {OPTION_TEXT[p]}"
-                                          for p in PROGRAMS) + ".")
-    w("")
+            processing = stats([r["processing"] for r in rs])[0]
+            sort_text = (fmt_s([r["qsort"] for r in rs])
+                         if rs[0]["qsort_runs"] else "")
+            out.append(
+                f"| {res['recipes']:,} | {p} | "
+                f"{fmt_s([r['wall'] for r in rs])} | "
+                f"{fmt_s([r['processing'] for r in rs])} | {sort_text} | "
+                f"{fmt_x(floor_ratios(res, p))} | {processing / fs:.1f} | "
+                f"<= {FLOOR_GOALS[p]:g} x: "
+                f"{judge(floor_ratios(res, p), FLOOR_GOALS[p])} |")
+    out += ["", "Options of the runs: " + "; ".join(
+        f"{p}: {OPTION_TEXT[p]}" for p in PROGRAMS) + ".", ""]
+    return out
 
-    # 3. memory
-    w("### 3. Peak memory")
-    w("")
-    w("Own peak: the program's VmHWM (its own resident peak, without the "
-      "QSORT it starts), sampled every 2 ms. With children: ru_maxrss from "
-      "wait4, which also counts the QSORT that ORDL and TWNL wait for.")
-    w("")
-    header = "| program | " + " | ".join(
-        f"own peak at {res['recipes']:,}" for res in sets) + " | " + \
-        " | ".join(f"with children at {res['recipes']:,}" for res in sets) + \
-        " |"
-    w(header)
-    w("|---" * (1 + 2 * len(sets)) + "|")
-    large = sets[-1]
+
+def format_search_replace(res, live_pairs):
+    pairs = res["search_replace"]
+    if not pairs:
+        return []
+    off = [o["processing"] for o, _ in pairs]
+    on = [n["processing"] for _, n in pairs]
+    ratios = search_replace_ratios(res)
+    return [
+        "### 2. RBRX with search/replace",
+        "",
+        f"RBRX.REP of 4,999 pairs: one for each of the {live_pairs:,} "
+        "categories of the database that are not on its table (so the "
+        "picker never opens), the others old names no recipe holds, spread "
+        "among them. Each run with search/replace on is paired with the same "
+        f"run with it off (the same list present), at {res['recipes']:,} "
+        "recipes.",
+        "",
+        "| without | with | with / without | goal |",
+        "|---|---|---|---|",
+        f"| {fmt_s(off)} | {fmt_s(on)} | {fmt_x(ratios)} | "
+        f"<= {SEARCH_REPLACE_GOAL:g}: "
+        f"{judge(ratios, SEARCH_REPLACE_GOAL)} |",
+        "",
+    ]
+
+
+def format_sorts(sorts, m):
+    buffer_mib = int(os.environ.get("QSORT_BUFFER_MB", "64") or 64)
+    out = [
+        "### 3. QSORT against `LC_ALL=C sort -s -k1.1,1.60`",
+        "",
+        "Work files: \"recipe titles\" is TWNL's TMP001.TXT of the "
+        "largest run; the other two are the same lines with their keys "
+        "(columns 1-60) replaced: random letters, digits and spaces of "
+        "random length, or \"" + VOCABULARY_PREFIX.decode() + "\" and six "
+        "words of " + ", ".join(w.decode() for w in VOCABULARY) + ". sort "
+        f"runs with its default threads ({m['nproc']} cores), as "
+        "`sort -s -t '\\x01' -k1.1,1.60` so that the key is columns 1-60 "
+        "whatever they hold. Outputs identical in every run.",
+        "",
+        "| work file | lines | bytes | QSORT (buffer "
+        f"{buffer_mib} MiB) | sort | QSORT / sort | QSORT peak RSS | "
+        "sort peak RSS | goal |",
+        "|---|---|---|---|---|---|---|---|---|",
+    ]
+    for sort in sorts:
+        ratios = [q / s for q, s in zip(sort["q"], sort["s"])]
+        q_peak = max((x for x in sort["q_rss"] if x), default=None)
+        s_peak = max((x for x in sort["s_rss"] if x), default=None)
+        out.append(
+            f"| {sort['label']} | {sort['lines']:,} | {sort['size']:,} | "
+            f"{fmt_s(sort['q'])} | {fmt_s(sort['s'])} | {fmt_x(ratios)} | "
+            + (f"{mib(q_peak):.1f} MiB" if q_peak else "n/a") + " | "
+            + (f"{mib(s_peak):.1f} MiB" if s_peak else "n/a") + " | "
+            f"<= {SORT_GOAL:g}: {judge(ratios, SORT_GOAL)} |")
+    return out + [""]
+
+
+def format_memory(sets):
+    out = [
+        "### 4. Peak memory",
+        "",
+        "Own peak: the program's VmHWM (its own resident peak, without the "
+        "QSORT it starts), sampled every 2 ms. With children: ru_maxrss from "
+        "wait4, which also counts the QSORT that ORDL and TWNL wait for.",
+        "",
+        "| program | " + " | ".join(
+            f"own peak at {res['recipes']:,}" for res in sets) + " | "
+        + " | ".join(f"with children at {res['recipes']:,}"
+                     for res in sets) + " |",
+        "|---" * (1 + 2 * len(sets)) + "|",
+    ]
     for p in PROGRAMS:
         own = [max(r["own_peak_kib"] or 0 for r in res["runs"][p])
                for res in sets]
         kids = [max(r["maxrss_kib"] for r in res["runs"][p]) for res in sets]
-        w(f"| {p} | " + " | ".join(f"{mib(k):.1f} MiB" for k in own) + " | "
-          + " | ".join(f"{mib(k):.1f} MiB" for k in kids) + " |")
-    if len(sets) > 1:
-        verdict = []
-        for p in PROGRAMS:
-            own = max(r["own_peak_kib"] or 0 for r in large["runs"][p])
-            verdict.append(f"{p} {'met' if mib(own) < 32 else 'MISSED'}")
-        w("")
-        w(f"Target at {large['recipes']:,} recipes: under 32 MiB own peak: "
-          + ", ".join(verdict) + ".")
-    w("")
+        out.append(f"| {p} | " + " | ".join(f"{mib(k):.1f} MiB" for k in own)
+                   + " | " + " | ".join(f"{mib(k):.1f} MiB" for k in kids)
+                   + " |")
+    return out + [""]
 
-    # 4. terminal
+
+def format_terminal(sets):
     small = sets[0]
-    w("### 4. The terminal")
-    w("")
-    w("Bytes: everything the program wrote to the pseudo-terminal, whole "
-      "run and processing only (from the Enter). Cost: each run again with "
-      "painting off: just before the Enter the pseudo-terminal is made "
-      "79x24, below the 80x25 the mirror needs, so for the whole processing "
-      "the mirror paints nothing (it shows one notice); everything else "
-      "(the program's screen writes, the processing, the files) is the same. "
-      f"Cost = (processing painting - processing not painting) / processing "
-      "painting, for each pair of a painting run and the run without "
-      "painting next to it (made after the runs above; "
-      + ", ".join(f"{len(small['pairs'][p])} pairs for {p}"
-                  for p in PROGRAMS) +
-      "), median [min to max] of the pairs; the CPU figure is the same "
-      "with user+sys time (the program and its QSORT). A spread wider than "
-      "the median means the cost is below what this machine can resolve.")
-    w("")
-    w(f"| program | bytes, whole run | bytes during processing | "
-      f"per 100,000 recipes | processing, painting | processing, not painting"
-      f" | terminal cost (time) | terminal cost (CPU) |")
-    w("|---|---|---|---|---|---|---|---|")
+    out = [
+        "### 5. The terminal",
+        "",
+        "Bytes: everything the program wrote to the pseudo-terminal, whole "
+        "run and processing only (from the Enter). Cost: each run again "
+        "with painting off: just before the Enter the pseudo-terminal is "
+        "made 79x24, below the 80x25 the mirror needs, so for the whole "
+        "processing the mirror paints nothing (it shows one notice); "
+        "everything else (the program's screen writes, the processing, the "
+        "files) is the same. Cost = (processing painting - processing not "
+        "painting) / processing painting, for each pair of a painting run "
+        "and the run without painting next to it (made after the runs "
+        "above; " + ", ".join(f"{len(small['pairs'][p])} pairs for {p}"
+                              for p in PROGRAMS) +
+        "), median [min to max] of the pairs; the CPU figure is the same "
+        "with user+sys time (the program and its QSORT). Pairs on both "
+        "sides of 0 mean the cost is below what this machine can resolve.",
+        "",
+        "| program | bytes, whole run | bytes during processing | "
+        "per 100,000 recipes | processing, painting | processing, not "
+        "painting | terminal cost (time) | terminal cost (CPU) |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
     for p in PROGRAMS:
         rs = small["runs"][p]
         pairs = small["pairs"][p]
@@ -556,42 +719,43 @@ def report(m, args, gen_times, sort_res, sets):
         pb = stats([r["processing_bytes"] for r in rs])[0]
         per = b * 100000 / small["recipes"]
         line = (f"| {p} | {b:,.0f} | {pb:,.0f} | {per:,.0f} "
-                f"({'met' if per < 1e6 else 'MISSED'}) | "
-                )
+                f"({'met' if per < 1e6 else 'MISSED'}) | ")
         if pairs:
-            # Each painting run against the run without painting made right
-            # before or after it, so that a machine slowing down or
-            # speeding up between runs cancels out.
-            costs = [(r["processing"] - n["processing"]) / r["processing"]
-                     * 100 for r, n in pairs]
-            cpu_costs = [((r["user"] + r["sys"]) - (n["user"] + n["sys"]))
-                         / (r["user"] + r["sys"]) * 100
-                         for r, n in pairs]
-            ns = [n for _, n in pairs]
+            costs = terminal_costs(pairs, lambda r: r["processing"])
+            cpu_costs = terminal_costs(pairs, cpu)
             cost, lo, hi = stats(costs)
-            if cost < 10:
-                verdict = "met"
-            elif lo < 0:
-                verdict = "not resolved: pairs on both sides of 0"
-            else:
-                verdict = "MISSED"
             cpu_cost, cpu_lo, cpu_hi = stats(cpu_costs)
             line += (f"{fmt_s([r['processing'] for r, _ in pairs])} | "
-                     f"{fmt_s([r['processing'] for r in ns])} | "
+                     f"{fmt_s([n['processing'] for _, n in pairs])} | "
                      f"**{cost:+.1f} %** [{lo:+.1f} to {hi:+.1f}] "
-                     f"({verdict}) | "
+                     f"({terminal_verdict(costs)}) | "
                      f"{cpu_cost:+.1f} % [{cpu_lo:+.1f} to {cpu_hi:+.1f}] |")
         else:
             line += "| | | |"
-        w(line)
-    w("")
+        out.append(line)
+    out.append("")
     if len(sets) > 1:
-        w(f"At {large['recipes']:,} recipes: " + ", ".join(
-            f"{p} {stats([r['bytes'] for r in large['runs'][p]])[0]:,.0f} "
-            f"bytes ({stats([r['bytes'] for r in large['runs'][p]])[0] * 100000 / large['recipes']:,.0f} per 100,000)"
+        large = sets[-1]
+
+        def bytes_of(p):
+            return stats([r["bytes"] for r in large["runs"][p]])[0]
+
+        out.append(f"At {large['recipes']:,} recipes: " + ", ".join(
+            f"{p} {bytes_of(p):,.0f} bytes "
+            f"({bytes_of(p) * 100000 / large['recipes']:,.0f} per 100,000)"
             for p in PROGRAMS) + ".")
-        w("")
-    return "\n".join(out)
+        out.append("")
+    return out
+
+
+def report(m, args, gen_times, sets, sorts, live_pairs):
+    return "\n".join(format_head(m, args, gen_times)
+                     + format_goals(verdicts(sets, sorts))
+                     + format_runs(sets)
+                     + format_search_replace(sets[0], live_pairs)
+                     + format_sorts(sorts, m)
+                     + format_memory(sets)
+                     + format_terminal(sets))
 
 
 def write_results(path, text):
@@ -649,6 +813,14 @@ def main():
             die(f"--{name.replace('_', '-')} takes a positive number")
     if args.large_recipes % args.databases:
         die("--large-recipes must divide evenly over --databases")
+    # Figures are only worth keeping when they name what they measured.
+    if not args.no_results:
+        if args.bin:
+            die("--bin runs programs built elsewhere: add --no-results")
+        changes = uncommitted_changes()
+        if changes:
+            die("uncommitted changes; commit them first, or add "
+                f"--no-results:\n{changes}")
 
     real_bin = os.path.abspath(args.bin) if args.bin else build(args.build_dir)
     for name in TARGETS:
@@ -677,13 +849,16 @@ def main():
                          args.databases, args.categories, 11)
         say("generated: " + ", ".join(f"{k} in {v:.1f} s"
                                       for k, v in gen_times.items()))
+        replace_list = os.path.join(work, "RBRX.REP")
+        live_pairs = benchdata.write_replace_list(small_dirs, replace_list)
         capture = os.path.join(work, "TWNL-work-file.TXT")
         sets = []
         say(f"{args.recipes:,} recipes, {args.runs} runs (each program also "
             "with painting off):")
         sets.append(measure_set("small", small_dirs, bench_bin, work,
                                 args.runs, args.terminal_runs,
-                                capture=capture if args.quick else None))
+                                capture=capture if args.quick else None,
+                                replace_list=replace_list))
         if large_dirs:
             say(f"{args.large_recipes:,} recipes over {args.databases} "
                 f"databases, {args.runs_large} runs:")
@@ -691,20 +866,19 @@ def main():
                                     args.runs_large, 0, capture=capture))
         if not os.path.exists(capture):
             die("TWNL's work file was not captured")
-        lines = count_lines(capture)
-        source = (f"TWNL's TMP001.TXT of the {sets[-1]['recipes']:,}-recipe "
-                  "run")
-        say(f"QSORT against sort on {source} ({lines:,} lines), "
-            f"{args.runs} runs:")
-        q_times, s_times, q_rss, s_rss = sort_comparison(
-            os.path.join(real_bin, "QSORT"), capture,
-            os.path.join(work, "scratch"), args.runs)
-        sort_res = (q_times, s_times, q_rss, s_rss, lines,
-                    os.path.getsize(capture), source)
-        text = report(m, args, gen_times, sort_res, sets)
+        scratch = os.path.join(work, "scratch")
+        sorts = []
+        for label, path in sort_inputs(capture, scratch):
+            say(f"QSORT against sort, {label}, {args.runs} runs:")
+            sorts.append(sort_comparison(os.path.join(real_bin, "QSORT"),
+                                         path, scratch, args.runs, label))
+        text = report(m, args, gen_times, sets, sorts, live_pairs)
         say("")
         say(text)
         if not args.no_results:
+            # The tree may not change under a run that is to be written.
+            if uncommitted_changes() or machine()["commit"] != m["commit"]:
+                die("the tree changed during the run; figures not written")
             write_results(args.results, text)
             say(f"figures written to {args.results}")
         say(f"bench/run took {time.perf_counter() - started:.0f} s")
