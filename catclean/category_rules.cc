@@ -4,9 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "catclean/category_picker.h"
@@ -87,20 +86,48 @@ struct TitleMatcher {
 // ones starts the cache again rather than letting it grow without bound.
 constexpr size_t kMaxCachedTexts = 1 << 16;
 
-// Slot texts are 11 characters: two overlapping words hash them whole.
-struct SlotTextHash {
-  size_t operator()(const std::string& text) const {
-    if (text.size() != kCategoryWidth) return std::hash<std::string>()(text);
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, text.data(), 8);
-    std::memcpy(&tail, text.data() + kCategoryWidth - 8, 8);
-    const uint64_t h =
-        (head ^ (tail * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
-    return static_cast<size_t>(h ^ (h >> 32));
-  }
+// The cache: an open-addressed table keyed by the 11 characters as two
+// overlapping words (characters 1-8 and 4-11), which tell every text from
+// every other; the facts themselves stay where they were first put, so a
+// slot can hold on to them while the table grows.
+struct CacheCell {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  int32_t facts = -1;  // index into cached_facts; -1 for an empty cell
 };
-std::unordered_map<std::string, TextFacts, SlotTextHash> text_facts;
+std::vector<CacheCell> cache_cells;
+std::deque<TextFacts> cached_facts;
+
+uint64_t CellHash(uint64_t head, uint64_t tail) {
+  const uint64_t h =
+      (head ^ (tail * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 29);
+}
+
+// The cell of the key, or the empty cell where it belongs.
+CacheCell& FindCell(uint64_t head, uint64_t tail) {
+  const size_t mask = cache_cells.size() - 1;
+  for (size_t i = CellHash(head, tail) & mask;; i = (i + 1) & mask) {
+    CacheCell& cell = cache_cells[i];
+    if (cell.facts < 0 || (cell.head == head && cell.tail == tail)) {
+      return cell;
+    }
+  }
+}
+
+void ClearCache() {
+  cache_cells.assign(1024, CacheCell());
+  cached_facts.clear();
+}
+
+// Keeps the table at most half full.
+void GrowCache() {
+  std::vector<CacheCell> old(cache_cells.size() * 2);
+  old.swap(cache_cells);
+  for (const CacheCell& cell : old) {
+    if (cell.facts >= 0) FindCell(cell.head, cell.tail) = cell;
+  }
+}
 
 // The working copies of one recipe's slots with the facts of their texts.
 struct Slots {
@@ -155,10 +182,23 @@ TextFacts WorkOutFacts(std::string_view text) {
   return facts;
 }
 
+// `text` is a slot's 11 characters.
 const TextFacts* FactsOf(const std::string& text) {
-  auto found = text_facts.find(text);
-  if (found != text_facts.end()) return &found->second;
-  return &text_facts.emplace(text, WorkOutFacts(text)).first->second;
+  uint64_t head;
+  uint64_t tail;
+  std::memcpy(&head, text.data(), 8);
+  std::memcpy(&tail, text.data() + kCategoryWidth - 8, 8);
+  CacheCell* cell = &FindCell(head, tail);
+  if (cell->facts >= 0) return &cached_facts[cell->facts];
+  if ((cached_facts.size() + 1) * 2 > cache_cells.size()) {
+    GrowCache();
+    cell = &FindCell(head, tail);
+  }
+  cell->head = head;
+  cell->tail = tail;
+  cell->facts = static_cast<int32_t>(cached_facts.size());
+  cached_facts.push_back(WorkOutFacts(text));
+  return &cached_facts.back();
 }
 
 void SetSlot(int s, std::string_view text) {
@@ -398,7 +438,7 @@ void PrepareCategoryRules() {
   }
   prepared.blank_facts = WorkOutFacts(kBlankSlot);
   BuildTitleMatcher(search_names);
-  text_facts.clear();
+  ClearCache();
 }
 
 void SetCategoryPicker(CategoryPicker new_picker) { picker = new_picker; }
@@ -406,7 +446,7 @@ void SetCategoryPicker(CategoryPicker new_picker) { picker = new_picker; }
 bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
                            CategoryLines* lines) {
   // The facts of earlier recipes are not needed once this one begins.
-  if (text_facts.size() > kMaxCachedTexts) text_facts.clear();
+  if (cached_facts.size() > kMaxCachedTexts) ClearCache();
   for (int s = 0; s < kCategorySlots; ++s) {
     slots.text[s].assign(mmdb::CategoryView(record, s + 1));
     slots.text[s].resize(kCategoryWidth, ' ');

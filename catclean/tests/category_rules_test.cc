@@ -367,6 +367,26 @@ TEST_F(CategoryRulesTest, TitleMatchAndSubsetChangeInTableOrder) {
   for (const RuleCase& c : cases) Expect(c);
 }
 
+// What the rules know of a slot text is kept for the database; a database
+// of ever new texts grows that store and then starts it again, and neither
+// may change a result.
+TEST_F(CategoryRulesTest, ManyDistinctTextsGiveTheSameResults) {
+  StartState("NYYNYYYN");
+  SetTable({"Cakes", "Pies"});
+  SetPairs({});
+  for (int n = 0; n < 25000; ++n) {
+    const std::string id = std::to_string(n);
+    mmdb::RecipeIndexRecord record = MakeRecipe(
+        "Cake " + id, {"Q" + id, "Pies", "Cakes" + id, "Pie", "Z" + id});
+    CategoryLines lines;
+    ASSERT_TRUE(CleanRecipeCategories(record, &lines)) << n;
+    ASSERT_EQ(lines.new_line.View(), Padded("Pies") + "," + Padded("Cakes") +
+                                         "," + Padded("") + "," + Padded("") +
+                                         "," + Padded(""))
+        << n;
+  }
+}
+
 TEST_F(CategoryRulesTest, Placeholder) {
   const RuleCase cases[] = {
       {"empty recipe gets the placeholder",
