@@ -17,9 +17,9 @@ std::string_view Key(std::string_view line) {
 // The key without its trailing spaces; empty for a key of spaces only.
 std::string_view TrimmedKey(std::string_view line) {
   std::string_view key = Key(line);
-  size_t last = key.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view()
-                                        : key.substr(0, last + 1);
+  size_t end = key.size();
+  while (end > 0 && key[end - 1] == ' ') --end;
+  return key.substr(0, end);
 }
 
 }  // namespace
