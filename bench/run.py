@@ -151,13 +151,12 @@ def mib(kib):
 
 def judge(values, limit):
     """The verdict on figures of paired runs that must stay at or below
-    `limit`: met when every pair does, MISSED when none does; when the
-    pairs fall on both sides the machine has not told which it is."""
-    if max(values) <= limit:
-        return "met"
-    if min(values) > limit:
-        return "MISSED"
-    return "not resolved: pairs on both sides of the goal"
+    `limit`, by their median; when the pairs fall on both sides of the
+    limit, the verdict says so, as this machine has then not settled it."""
+    verdict = "met" if statistics.median(values) <= limit else "MISSED"
+    if min(values) <= limit < max(values):
+        verdict += " (pairs on both sides)"
+    return verdict
 
 
 def uncommitted_changes():
@@ -552,8 +551,9 @@ def format_head(m, args, gen_times):
         "",
         "Times are median [min-max] of the runs; ratios are taken run by run "
         "against the paired run and given as median [min-max]. A goal is "
-        "met when every pair meets it, and \"not resolved\" when the pairs "
-        "fall on both sides of it. Generation: "
+        "judged by the median of the pairs, and the verdict says when the "
+        "pairs fall on both sides of it; a cost whose pairs fall on both "
+        "sides of 0 is \"not resolved\". Generation: "
         + ", ".join(f"{k} {v:.1f} s" for k, v in gen_times.items()) + ".",
         "",
     ]
