@@ -43,6 +43,24 @@ struct EntryMask {
   }
 };
 
+// An 11-character slot text, held and copied as a whole.
+struct SlotText {
+  char chars[kCategoryWidth];
+
+  std::string_view View() const {
+    return std::string_view(chars, kCategoryWidth);
+  }
+  // Padded with spaces or cut to 11.
+  void Assign(std::string_view text) {
+    const size_t n = std::min<size_t>(text.size(), kCategoryWidth);
+    std::memcpy(chars, text.data(), n);
+    std::memset(chars + n, ' ', kCategoryWidth - n);
+  }
+  bool operator==(const SlotText& other) const {
+    return std::memcmp(chars, other.chars, kCategoryWidth) == 0;
+  }
+};
+
 // What the rules need to know of one 11-character slot text. It depends
 // on the text and the table alone, and a database holds few distinct texts
 // among many recipes, so it is worked out once per text and database.
@@ -64,7 +82,8 @@ struct PreparedTable {
   bool matches[mmdb::kCategoryTableSize] = {};
   // The names in byte order, to tell in a few steps whether a slot is one.
   std::string_view sorted[mmdb::kCategoryTableSize];
-  // The facts of each entry's own text, for the slots the walk changes.
+  // Each entry's text and its facts, for the slots the walk changes.
+  SlotText entry_text[mmdb::kCategoryTableSize];
   TextFacts entry_facts[mmdb::kCategoryTableSize];
   TextFacts blank_facts;
 };
@@ -131,7 +150,7 @@ void GrowCache() {
 
 // The working copies of one recipe's slots with the facts of their texts.
 struct Slots {
-  std::string text[kCategorySlots];
+  SlotText text[kCategorySlots];
   const TextFacts* facts[kCategorySlots] = {};
   bool kept[kCategorySlots] = {};
   bool settled[kCategorySlots] = {};
@@ -145,6 +164,8 @@ Slots slots;
 CategoryPicker picker = nullptr;
 
 const std::string kBlankSlot(kCategoryWidth, ' ');
+constexpr SlotText kBlankText = {
+    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}};
 
 void UpperInto(std::string_view text, std::string* upper) {
   upper->assign(text);
@@ -182,12 +203,11 @@ TextFacts WorkOutFacts(std::string_view text) {
   return facts;
 }
 
-// `text` is a slot's 11 characters.
-const TextFacts* FactsOf(const std::string& text) {
+const TextFacts* FactsOf(const SlotText& text) {
   uint64_t head;
   uint64_t tail;
-  std::memcpy(&head, text.data(), 8);
-  std::memcpy(&tail, text.data() + kCategoryWidth - 8, 8);
+  std::memcpy(&head, text.chars, 8);
+  std::memcpy(&tail, text.chars + kCategoryWidth - 8, 8);
   CacheCell* cell = &FindCell(head, tail);
   if (cell->facts >= 0) return &cached_facts[cell->facts];
   if ((cached_facts.size() + 1) * 2 > cache_cells.size()) {
@@ -197,17 +217,17 @@ const TextFacts* FactsOf(const std::string& text) {
   cell->head = head;
   cell->tail = tail;
   cell->facts = static_cast<int32_t>(cached_facts.size());
-  cached_facts.push_back(WorkOutFacts(text));
+  cached_facts.push_back(WorkOutFacts(text.View()));
   return &cached_facts.back();
 }
 
 void SetSlot(int s, std::string_view text) {
-  slots.text[s].assign(text);
+  slots.text[s].Assign(text);
   slots.facts[s] = FactsOf(slots.text[s]);
 }
 
 void SetSlotToEntry(int s, int k) {
-  slots.text[s] = mmdb::TheCategoryTable().entries[k];
+  slots.text[s] = prepared.entry_text[k];
   slots.facts[s] = &prepared.entry_facts[k];
 }
 
@@ -299,9 +319,11 @@ void SearchAndReplace(std::string_view title) {
   // Each slot goes through the pairs on its own: a pair applies to the
   // slot when its old name is what the earlier pairs left there.
   for (int s = 0; s < kCategorySlots; ++s) {
-    for (int r = NextReplacePair(slots.text[s], 2, count); r != 0;
-         r = NextReplacePair(slots.text[s], r + 1, count)) {
+    std::string text(slots.text[s].View());
+    for (int r = NextReplacePair(text, 2, count); r != 0;
+         r = NextReplacePair(text, r + 1, count)) {
       SetSlot(s, list.new_names[r]);
+      text.assign(slots.text[s].View());
       slots.kept[s] = true;
       slots.settled[s] = true;
     }
@@ -312,9 +334,7 @@ void SearchAndReplace(std::string_view title) {
     if (slots.settled[s]) continue;
     // Esc in the picker switches the feature off for the remaining slots.
     if (!shell::OptionOn(kSearchReplace)) break;
-    std::string answer = ask(title, slots.text[s]);
-    answer.resize(kCategoryWidth, ' ');
-    SetSlot(s, answer);
+    SetSlot(s, ask(title, slots.text[s].View()));
   }
 }
 
@@ -413,7 +433,8 @@ void JoinSlots(CategoryLine* line) {
   char* out = line->text;
   for (int s = 0; s < kCategorySlots; ++s) {
     if (s > 0) *out++ = ',';
-    out = std::copy(slots.text[s].begin(), slots.text[s].end(), out);
+    std::memcpy(out, slots.text[s].chars, kCategoryWidth);
+    out += kCategoryWidth;
   }
 }
 
@@ -434,7 +455,8 @@ void PrepareCategoryRules() {
   }
   std::sort(prepared.sorted, prepared.sorted + prepared.count);
   for (int k = 1; k <= prepared.count; ++k) {
-    prepared.entry_facts[k] = WorkOutFacts(table.entries[k]);
+    prepared.entry_text[k].Assign(table.entries[k]);
+    prepared.entry_facts[k] = WorkOutFacts(prepared.entry_text[k].View());
   }
   prepared.blank_facts = WorkOutFacts(kBlankSlot);
   BuildTitleMatcher(search_names);
@@ -448,9 +470,7 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
   // The facts of earlier recipes are not needed once this one begins.
   if (cached_facts.size() > kMaxCachedTexts) ClearCache();
   for (int s = 0; s < kCategorySlots; ++s) {
-    slots.text[s].assign(mmdb::CategoryView(record, s + 1));
-    slots.text[s].resize(kCategoryWidth, ' ');
-    slots.facts[s] = FactsOf(slots.text[s]);
+    SetSlot(s, mmdb::CategoryView(record, s + 1));
     slots.kept[s] = false;
     slots.settled[s] = false;
   }
@@ -466,7 +486,7 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
     if (slots.kept[s]) {
       any_kept = true;
     } else {
-      slots.text[s] = kBlankSlot;
+      slots.text[s] = kBlankText;
       slots.facts[s] = &prepared.blank_facts;
     }
   }
@@ -479,7 +499,7 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
   }
 
   for (int s = 0; s < kCategorySlots; ++s) {
-    mmdb::SetCategoryText(record, s + 1, slots.text[s]);
+    mmdb::SetCategoryText(record, s + 1, slots.text[s].View());
   }
   JoinSlots(&lines->new_line);
   return lines->old_line.View() != lines->new_line.View();
