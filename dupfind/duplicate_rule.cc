@@ -1,6 +1,7 @@
 #include "dupfind/duplicate_rule.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "dupfind/twnl_fields.h"
 #include "shell/state.h"
@@ -17,7 +18,11 @@ std::string_view Key(std::string_view line) {
 // The key without its trailing spaces; empty for a key of spaces only.
 std::string_view TrimmedKey(std::string_view line) {
   std::string_view key = Key(line);
+  // Keys are mostly padding: eight spaces at a time first.
   size_t end = key.size();
+  while (end >= 8 && std::memcmp(key.data() + end - 8, "        ", 8) == 0) {
+    end -= 8;
+  }
   while (end > 0 && key[end - 1] == ' ') --end;
   return key.substr(0, end);
 }
