@@ -114,7 +114,7 @@ struct CacheCell {
   uint64_t tail = 0;
   int32_t facts = -1;  // index into cached_facts; -1 for an empty cell
 };
-std::vector<CacheCell> cache_cells;
+std::vector<CacheCell> cache_cells = std::vector<CacheCell>(1024);
 std::deque<TextFacts> cached_facts;
 
 uint64_t CellHash(uint64_t head, uint64_t tail) {
@@ -302,8 +302,8 @@ EntryMask TitleMatches(std::string_view title) {
   return matches;
 }
 
-// Step 2: categories off the table go through the learned pairs and then,
-// where the list does not know them, to the picker.
+// Search and replace: categories off the table go through the learned pairs and
+// then, where the list does not know them, to the picker.
 void SearchAndReplace(std::string_view title) {
   bool any_unsettled = false;
   for (int s = 0; s < kCategorySlots; ++s) {
@@ -373,7 +373,7 @@ void PlaceTitleCategory(int k) {
   slots.next_entry[target] = k + 1;
 }
 
-// Step 3: the entries one after another, each through title match,
+// The table walk: the entries one after another, each through title match,
 // validity and subset change, so that later entries see what earlier ones
 // made of a slot. Subset change of one slot depends on nothing but its own
 // text, and title match only on which slots are blank and whether the first
@@ -407,7 +407,7 @@ void WalkTable(std::string_view title) {
   }
 }
 
-// Step 4: a later copy of an earlier slot is not kept; case matters.
+// Duplicates: a later copy of an earlier slot is not kept; case matters.
 void DropDuplicates() {
   for (int s = kCategorySlots - 1; s >= 1; --s) {
     for (int earlier = 0; earlier < s; ++earlier) {
@@ -416,8 +416,8 @@ void DropDuplicates() {
   }
 }
 
-// Step 6: four rounds of moving each slot down into an empty one before
-// it bring the categories to the front in their order.
+// Closing the gaps: four rounds of moving each slot down into an empty one
+// before it bring the categories to the front in their order.
 void CloseGaps() {
   for (int round = 0; round < 4; ++round) {
     for (int s = kCategorySlots - 2; s >= 0; --s) {

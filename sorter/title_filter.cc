@@ -23,8 +23,8 @@ bool HasLowerCase(const std::string& t) {
 }
 
 // The working title before any option: leading spaces go, one space is
-// appended. Also how step 2 takes back all of its replacements, since
-// nothing has touched the title before it.
+// appended. Also how the ampersand expansion takes back all of its
+// replacements, since nothing has touched the title before it.
 void StartWorkingTitle(std::string_view title, std::string* t) {
   size_t first = title.find_first_not_of(' ');
   if (first == std::string_view::npos) first = title.size();
