@@ -70,6 +70,10 @@ struct TextFacts {
   bool on_table = false;
   bool blank = false;
   bool placeholder = false;
+  // The ReplaceList's pairs for this text as an old name, looked up when
+  // the list's index was at `pairs_generation`.
+  int pairs_generation = -1;
+  const std::vector<int>* pairs = nullptr;
 };
 
 // The CategoryTable as the rules compare it, made once per database.
@@ -151,7 +155,7 @@ void GrowCache() {
 // The working copies of one recipe's slots with the facts of their texts.
 struct Slots {
   SlotText text[kCategorySlots];
-  const TextFacts* facts[kCategorySlots] = {};
+  TextFacts* facts[kCategorySlots] = {};
   bool kept[kCategorySlots] = {};
   bool settled[kCategorySlots] = {};
   // The first table entry the walk has still to try on the slot.
@@ -203,7 +207,7 @@ TextFacts WorkOutFacts(std::string_view text) {
   return facts;
 }
 
-const TextFacts* FactsOf(const SlotText& text) {
+TextFacts* FactsOf(const SlotText& text) {
   uint64_t head;
   uint64_t tail;
   std::memcpy(&head, text.chars, 8);
@@ -302,6 +306,18 @@ EntryMask TitleMatches(std::string_view title) {
   return matches;
 }
 
+// The pairs whose old name slot `s` holds, looked up once per text for as
+// long as the list stays as it is.
+const std::vector<int>* PairsOf(int s) {
+  TextFacts& facts = *slots.facts[s];
+  const int generation = TheReplaceList().index_generation;
+  if (facts.pairs_generation != generation) {
+    facts.pairs = ReplacePairsOf(std::string(slots.text[s].View()));
+    facts.pairs_generation = generation;
+  }
+  return facts.pairs;
+}
+
 // Search and replace: categories off the table go through the learned pairs and
 // then, where the list does not know them, to the picker.
 void SearchAndReplace(std::string_view title) {
@@ -319,11 +335,9 @@ void SearchAndReplace(std::string_view title) {
   // Each slot goes through the pairs on its own: a pair applies to the
   // slot when its old name is what the earlier pairs left there.
   for (int s = 0; s < kCategorySlots; ++s) {
-    std::string text(slots.text[s].View());
-    for (int r = NextReplacePair(text, 2, count); r != 0;
-         r = NextReplacePair(text, r + 1, count)) {
+    for (int r = NextReplacePair(PairsOf(s), 2, count); r != 0;
+         r = NextReplacePair(PairsOf(s), r + 1, count)) {
       SetSlot(s, list.new_names[r]);
-      text.assign(slots.text[s].View());
       slots.kept[s] = true;
       slots.settled[s] = true;
     }

@@ -123,6 +123,7 @@ void LearnPair(std::string_view old_name, std::string_view new_name) {
   list.old_names[r].assign(record, 11);
   list.new_names[r].assign(record + 12, 11);
   list.pairs_by_old_name[list.old_names[r]].push_back(r);
+  ++list.index_generation;
   ++list.replace_count;
   ++list.next_replace_record;
 }
@@ -135,15 +136,23 @@ void IndexReplacePairs() {
   for (int r = 2; r <= list.replace_count; ++r) {
     list.pairs_by_old_name[list.old_names[r]].push_back(r);
   }
+  ++list.index_generation;
+}
+
+const std::vector<int>* ReplacePairsOf(const std::string& old_name) {
+  const ReplaceList& list = TheReplaceList();
+  auto found = list.pairs_by_old_name.find(old_name);
+  return found == list.pairs_by_old_name.end() ? nullptr : &found->second;
+}
+
+int NextReplacePair(const std::vector<int>* records, int first, int last) {
+  if (records == nullptr) return 0;
+  auto r = std::lower_bound(records->begin(), records->end(), first);
+  return r != records->end() && *r <= last ? *r : 0;
 }
 
 int NextReplacePair(const std::string& old_name, int first, int last) {
-  const ReplaceList& list = TheReplaceList();
-  auto found = list.pairs_by_old_name.find(old_name);
-  if (found == list.pairs_by_old_name.end()) return 0;
-  const std::vector<int>& records = found->second;
-  auto r = std::lower_bound(records.begin(), records.end(), first);
-  return r != records.end() && *r <= last ? *r : 0;
+  return NextReplacePair(ReplacePairsOf(old_name), first, last);
 }
 
 }  // namespace catclean
