@@ -133,9 +133,9 @@ class RunFailed(Exception):
 def drive(directory, argv, nopaint=False, env=None, timeout=900.0,
           screen_timeout=30.0):
     """Runs argv in `directory` in an 80x25 pseudo-terminal and feeds the
-    three keys. With `nopaint`, the terminal is made smaller than 80x25 just
-    before the Enter that starts the processing, so the program's terminal
-    mirror paints nothing (it shows one notice) until the program ends.
+    three keys. With `nopaint`, the terminal is made smaller than 80x25 right
+    after the Enter that starts the processing, so the program's terminal
+    mirror paints nothing more (it shows one notice) until the program ends.
 
     Returns a dict: wall (start to exit, s), screens (start to Enter),
     processing (Enter to exit), bytes, processing_bytes, own_peak_kib
@@ -197,11 +197,13 @@ def drive(directory, argv, nopaint=False, env=None, timeout=900.0,
                 if marks[stage][0] in model.text():
                     key = marks[stage][1]
                     if key == KEY_ENTER:
-                        if nopaint:
-                            _set_size(fd, ROWS - 1, COLUMNS - 1)
                         bytes_at_enter = total
                         t_enter = time.perf_counter()
                     os.write(fd, key)
+                    # Shrunk after the Enter: behind its notice the mirror
+                    # drops the keys typed.
+                    if key == KEY_ENTER and nopaint:
+                        _set_size(fd, ROWS - 1, COLUMNS - 1)
                     stage += 1
                     stage_since = time.perf_counter()
             else:
