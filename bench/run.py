@@ -694,9 +694,10 @@ def format_terminal(sets):
         "",
         "Bytes: everything the program wrote to the pseudo-terminal, whole "
         "run and processing only (from the Enter). Cost: each run again "
-        "with painting off: right after the Enter the pseudo-terminal is "
-        "made 79x24, below the 80x25 the mirror needs, so for the "
-        "processing the mirror paints nothing more (it shows one notice); "
+        "with painting off: as soon as the processing shows after the Enter "
+        "the pseudo-terminal is made 79x24, below the 80x25 the mirror "
+        "needs, so from then on the mirror paints nothing (it shows one "
+        "notice); "
         "everything else (the program's screen writes, the processing, the "
         "files) is the same. Cost = (processing painting - processing not "
         "painting) / processing painting, for each pair of a painting run "
