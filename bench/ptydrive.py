@@ -133,9 +133,10 @@ class RunFailed(Exception):
 def drive(directory, argv, nopaint=False, env=None, timeout=900.0,
           screen_timeout=30.0):
     """Runs argv in `directory` in an 80x25 pseudo-terminal and feeds the
-    three keys. With `nopaint`, the terminal is made smaller than 80x25 just
-    before the Enter that starts the processing, so the program's terminal
-    mirror paints nothing (it shows one notice) until the program ends.
+    three keys. With `nopaint`, the terminal is made smaller than 80x25 as
+    soon as the processing started by the Enter shows, so the program's
+    terminal mirror paints nothing more (it shows one notice) until the
+    program ends.
 
     Returns a dict: wall (start to exit, s), screens (start to Enter),
     processing (Enter to exit), bytes, processing_bytes, own_peak_kib
@@ -159,6 +160,7 @@ def drive(directory, argv, nopaint=False, env=None, timeout=900.0,
     marks = [(TITLE_MARK, KEY_ANY), (PATH_MARK, KEY_F5),
              (PARAMETER_MARK, KEY_ENTER)]
     stage = 0
+    shrink_pending = False
     total = 0
     after_enter = []
     bytes_at_enter = 0
@@ -197,14 +199,19 @@ def drive(directory, argv, nopaint=False, env=None, timeout=900.0,
                 if marks[stage][0] in model.text():
                     key = marks[stage][1]
                     if key == KEY_ENTER:
-                        if nopaint:
-                            _set_size(fd, ROWS - 1, COLUMNS - 1)
                         bytes_at_enter = total
                         t_enter = time.perf_counter()
                     os.write(fd, key)
+                    # Shrunk once the run has begun to show (its first
+                    # output after the Enter): behind its notice the mirror
+                    # drops the keys typed, the Enter too.
+                    shrink_pending = key == KEY_ENTER and nopaint
                     stage += 1
                     stage_since = time.perf_counter()
             else:
+                if shrink_pending:
+                    _set_size(fd, ROWS - 1, COLUMNS - 1)
+                    shrink_pending = False
                 after_enter.append(data)
         _, status, usage = os.wait4(pid, 0)
         t_end = time.perf_counter()

@@ -93,16 +93,16 @@ void CleanDatabase(const std::string& directory, int number,
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
     ++counts.changed_count;
+    // Most recipes of a database change: the four lines of the entry go
+    // to the report in one write.
     BuildRecipeLine(mmdb::TitleView(buffers.record), mmdb::RecipeNumber(n),
                     directory, &buffers.line);
-    report.WriteLine(buffers.line);
-    buffers.line.assign("Old Categories: ");
+    buffers.line.append("\r\nOld Categories: ");
     buffers.line.append(buffers.lines.old_line.View());
-    report.WriteLine(buffers.line);
-    buffers.line.assign("New Categories: ");
+    buffers.line.append("\r\nNew Categories: ");
     buffers.line.append(buffers.lines.new_line.View());
-    report.WriteLine(buffers.line);
-    report.WriteLine("");
+    buffers.line.append("\r\n\r\n");
+    report.Write(buffers.line);
   }
 
   // The last figures are on the terminal while the index is put in place.

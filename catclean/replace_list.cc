@@ -1,5 +1,6 @@
 #include "catclean/replace_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/screen.h"
@@ -104,6 +105,7 @@ void LoadReplaceList() {
     }
   }
   list.next_replace_record = list.replace_count + 1;
+  IndexReplacePairs();
 }
 
 void LearnPair(std::string_view old_name, std::string_view new_name) {
@@ -120,10 +122,37 @@ void LearnPair(std::string_view old_name, std::string_view new_name) {
   list.file.Sync();
   list.old_names[r].assign(record, 11);
   list.new_names[r].assign(record + 12, 11);
+  list.pairs_by_old_name[list.old_names[r]].push_back(r);
+  ++list.index_generation;
   ++list.replace_count;
   ++list.next_replace_record;
 }
 
 void CloseReplaceList() { TheReplaceList().file.Close(); }
+
+void IndexReplacePairs() {
+  ReplaceList& list = TheReplaceList();
+  list.pairs_by_old_name.clear();
+  for (int r = 2; r <= list.replace_count; ++r) {
+    list.pairs_by_old_name[list.old_names[r]].push_back(r);
+  }
+  ++list.index_generation;
+}
+
+const std::vector<int>* ReplacePairsOf(const std::string& old_name) {
+  const ReplaceList& list = TheReplaceList();
+  auto found = list.pairs_by_old_name.find(old_name);
+  return found == list.pairs_by_old_name.end() ? nullptr : &found->second;
+}
+
+int NextReplacePair(const std::vector<int>* records, int first, int last) {
+  if (records == nullptr) return 0;
+  auto r = std::lower_bound(records->begin(), records->end(), first);
+  return r != records->end() && *r <= last ? *r : 0;
+}
+
+int NextReplacePair(const std::string& old_name, int first, int last) {
+  return NextReplacePair(ReplacePairsOf(old_name), first, last);
+}
 
 }  // namespace catclean

@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dos_file.h"
 
@@ -24,6 +26,12 @@ struct ReplaceList {
   int replace_count = 0;        // the rules apply records 2 to this
   int next_replace_record = 1;  // where the next learned pair goes
   platform::DosFile file;       // open from the load to the end of the run
+  // The record numbers of the pairs (from record 2) under each old name,
+  // ascending, so the rules find a slot's pairs without walking the list.
+  std::unordered_map<std::string, std::vector<int>> pairs_by_old_name;
+  // Counts every change of the index, so that what was looked up in it
+  // can tell whether it still holds.
+  int index_generation = 0;
 };
 
 ReplaceList& TheReplaceList();
@@ -38,6 +46,21 @@ void LoadReplaceList();
 void LearnPair(std::string_view old_name, std::string_view new_name);
 
 void CloseReplaceList();
+
+// Rebuilds the index of the pairs from the names held in memory; the load
+// and LearnPair keep it up to date by themselves.
+void IndexReplacePairs();
+
+// The record numbers of the pairs whose old name is `old_name`, ascending;
+// nullptr when there is none. Valid until the index_generation changes.
+const std::vector<int>* ReplacePairsOf(const std::string& old_name);
+
+// The first of `records` from `first` to `last`, or 0 when there is none.
+int NextReplacePair(const std::vector<int>* records, int first, int last);
+
+// The first record from `first` to `last` whose old name is `old_name`, or
+// 0 when there is none.
+int NextReplacePair(const std::string& old_name, int first, int last);
 
 }  // namespace catclean
 

@@ -1,6 +1,7 @@
 #include "dupfind/duplicate_rule.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "dupfind/twnl_fields.h"
 #include "shell/state.h"
@@ -17,9 +18,13 @@ std::string_view Key(std::string_view line) {
 // The key without its trailing spaces; empty for a key of spaces only.
 std::string_view TrimmedKey(std::string_view line) {
   std::string_view key = Key(line);
-  size_t last = key.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view()
-                                        : key.substr(0, last + 1);
+  // Keys are mostly padding: eight spaces at a time first.
+  size_t end = key.size();
+  while (end >= 8 && std::memcmp(key.data() + end - 8, "        ", 8) == 0) {
+    end -= 8;
+  }
+  while (end > 0 && key[end - 1] == ' ') --end;
+  return key.substr(0, end);
 }
 
 }  // namespace

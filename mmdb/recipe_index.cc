@@ -29,6 +29,14 @@ void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record) {
   file.ReadAt(RecordOffset(n), record->bytes, kRecordSize);
 }
 
+void ReadRecords(platform::DosFile& file, int32_t first, int32_t count,
+                 RecipeIndexRecord* records) {
+  if (!ValidRecordNumber(first)) return;
+  static_assert(sizeof(RecipeIndexRecord) == kRecordSize);
+  file.ReadAt(RecordOffset(first), records[0].bytes,
+              static_cast<size_t>(count) * kRecordSize);
+}
+
 void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record) {
   if (!ValidRecordNumber(n)) return;

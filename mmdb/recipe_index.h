@@ -14,6 +14,9 @@ namespace mmdb {
 int32_t RecordCount(platform::DosFile& file);
 // Record n, 1-based.
 void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
+// Records first to first + count - 1 in one read.
+void ReadRecords(platform::DosFile& file, int32_t first, int32_t count,
+                 RecipeIndexRecord* records);
 void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record);
 

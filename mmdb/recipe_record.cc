@@ -7,7 +7,6 @@ namespace mmdb {
 namespace {
 
 constexpr int kTitleOffset = 0;
-constexpr int kFirstCategoryOffset = 61;
 constexpr int kSlotSize = 1 + kCategoryWidth;
 constexpr int kStatusOffset = 121;
 
@@ -19,14 +18,19 @@ std::string FieldText(const char* field, int width) {
   return std::string(field + 1, length);
 }
 
-// Stores `text` cut or padded with spaces to `width` and sets the length
-// byte to what is left without trailing spaces, so a padded field reads
-// back as the text it was given.
-void SetFieldText(char* field, int width, std::string_view text) {
-  size_t stored = std::min<size_t>(text.size(), width);
-  std::memcpy(field + 1, text.data(), stored);
-  std::memset(field + 1 + stored, ' ', width - stored);
-  int length = width;
+// Stores `text` cut or padded with spaces to the field's width and sets the
+// length byte to what is left without trailing spaces, so a padded field
+// reads back as the text it was given. The width is a constant, so that the
+// usual case, a text of the full width, is a fixed copy.
+template <int kWidth>
+void SetFieldText(char* field, std::string_view text) {
+  if (text.size() >= kWidth) {
+    std::memcpy(field + 1, text.data(), kWidth);
+  } else {
+    std::memcpy(field + 1, text.data(), text.size());
+    std::memset(field + 1 + text.size(), ' ', kWidth - text.size());
+  }
+  int length = kWidth;
   while (length > 0 && field[length] == ' ') --length;
   field[0] = static_cast<char>(length);
 }
@@ -46,7 +50,7 @@ std::string TitleText(const RecipeIndexRecord& record) {
 }
 
 void SetTitleText(RecipeIndexRecord& record, std::string_view text) {
-  SetFieldText(record.bytes + kTitleOffset, kTitleWidth, text);
+  SetFieldText<kTitleWidth>(record.bytes + kTitleOffset, text);
 }
 
 std::string CategoryText(const RecipeIndexRecord& record, int k) {
@@ -62,7 +66,7 @@ int CategoryLength(const RecipeIndexRecord& record, int k) {
 }
 
 void SetCategoryText(RecipeIndexRecord& record, int k, std::string_view name) {
-  SetFieldText(Slot(record, k), kCategoryWidth, name);
+  SetFieldText<kCategoryWidth>(Slot(record, k), name);
 }
 
 int16_t StatusValue(const RecipeIndexRecord& record) {

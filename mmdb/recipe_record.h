@@ -15,6 +15,8 @@ inline constexpr int kRecordSize = 634;
 inline constexpr int kTitleWidth = 60;
 inline constexpr int kCategoryWidth = 11;
 inline constexpr int kCategorySlots = 5;
+// Where slot 1 begins: its length byte, then its 11 characters.
+inline constexpr int kFirstCategoryOffset = 61;
 
 struct RecipeIndexRecord {
   char bytes[kRecordSize];
@@ -35,6 +37,14 @@ void SetTitleText(RecipeIndexRecord& record, std::string_view text);
 
 // Slot k, 1 to 5: the first L of its 11 characters (all 11 when L > 11).
 std::string CategoryText(const RecipeIndexRecord& record, int k);
+// The same characters as a view on the record's own bytes.
+inline std::string_view CategoryView(const RecipeIndexRecord& record, int k) {
+  const char* slot =
+      record.bytes + kFirstCategoryOffset + (k - 1) * (1 + kCategoryWidth);
+  const int length =
+      std::min<int>(static_cast<unsigned char>(slot[0]), kCategoryWidth);
+  return std::string_view(slot + 1, length);
+}
 // The 11 stored characters of slot k, whatever its length byte says.
 std::string StoredCategoryCharacters(const RecipeIndexRecord& record, int k);
 int CategoryLength(const RecipeIndexRecord& record, int k);

@@ -16,6 +16,9 @@ namespace platform {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+// Writes go out in larger pieces: each piece is also handed to the disk at
+// once (write-behind), and small pieces make that the costliest part.
+constexpr size_t kWritePieceSize = 1 << 20;
 
 DosFile* open_files = nullptr;
 
@@ -253,12 +256,12 @@ bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
   int64_t write_end =
       write_offset_ + static_cast<int64_t>(write_buffer_.size());
   if (!write_buffer_.empty() &&
-      (offset != write_end || write_buffer_.size() + size > kBufferSize)) {
+      (offset != write_end || write_buffer_.size() + size > kWritePieceSize)) {
     if (!FlushWrites()) return Fail(errno);
   }
   if (write_buffer_.empty()) write_offset_ = offset;
   write_buffer_.append(data, size);
-  if (write_buffer_.size() >= kBufferSize && !FlushWrites()) {
+  if (write_buffer_.size() >= kWritePieceSize && !FlushWrites()) {
     return Fail(errno);
   }
   return true;

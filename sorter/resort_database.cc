@@ -107,47 +107,119 @@ void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
   title->resize(kTitleColumns, ' ');
 }
 
+// The records of the next lines of the sorted file. The lines name the
+// records in random order, and one read per record costs more than the
+// copying; fetched a batch at a time in file order, records that lie close
+// together come in one read.
+constexpr size_t kBatchRecords = 8192;
+constexpr int32_t kMostRecordsPerRead = 256;  // 158 KiB
+constexpr int32_t kLargestGapRead = 12;       // records read and not used
+
+struct RecordBatch {
+  std::vector<int32_t> sources;     // in the order of the sorted file
+  std::vector<std::string> titles;  // the new titles, 60 columns each
+  std::vector<mmdb::RecipeIndexRecord> records;  // of the same lines
+  std::vector<uint32_t> by_source;               // line indices in file order
+  std::vector<mmdb::RecipeIndexRecord> run;
+  mmdb::RecipeIndexRecord last_record;  // as read
+  std::string last_title;
+};
+
+void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
+  const size_t count = batch.sources.size();
+  batch.records.resize(count);
+  batch.by_source.resize(count);
+  for (uint32_t i = 0; i < count; ++i) batch.by_source[i] = i;
+  std::sort(batch.by_source.begin(), batch.by_source.end(),
+            [&batch](uint32_t a, uint32_t b) {
+              return batch.sources[a] < batch.sources[b];
+            });
+  size_t i = 0;
+  while (i < count) {
+    const int32_t first = batch.sources[batch.by_source[i]];
+    size_t j = i;
+    while (j + 1 < count) {
+      const int32_t next = batch.sources[batch.by_source[j + 1]];
+      if (next - batch.sources[batch.by_source[j]] > kLargestGapRead ||
+          next - first >= kMostRecordsPerRead) {
+        break;
+      }
+      ++j;
+    }
+    const int32_t last = batch.sources[batch.by_source[j]];
+    batch.run.resize(last - first + 1);
+    mmdb::ReadRecords(old_index, first, last - first + 1, batch.run.data());
+    for (size_t k = i; k <= j; ++k) {
+      const uint32_t line = batch.by_source[k];
+      batch.records[line] = batch.run[batch.sources[line] - first];
+    }
+    i = j + 1;
+  }
+}
+
 // Copies every record the sorted file names, in its order, into INDEX.NEW.
 // A line that names no recipe of this index, or one already copied, cannot
 // be used, and a sorted file that misses a recipe would lose it: either
-// way the run ends through the error report before the index is replaced.
+// way the run ends through the error report before the index is replaced,
+// with the records of the lines before it copied.
 // False when the copy is not complete.
 bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
                  platform::DosFile& new_index, int32_t gathered,
                  const TitleFilterOptions& options) {
   const int32_t count = mmdb::RecordCount(old_index);
-  mmdb::RecipeIndexRecord record;
   std::string line;
-  std::string title;
   std::string filtered;
   std::string shown;
+  RecordBatch batch;
   ProgressValues& progress = Progress();
   shell::ScopedProgress progress_area(DrawProgress);
   progress.gathered = gathered;
-  progress.record = &record;
-  progress.new_title = &title;
   std::vector<bool> copied(count > 0 ? count + 1 : 1, false);
   int32_t target = 2;
-  for (; !sorted.AtEnd(); ++target) {
-    if (!sorted.ReadLine(&line)) return false;
-    const int32_t source = SourceRecordNumber(line);
-    if (source < 2 || source > count || copied[source]) {
-      platform::ReportFailure(platform::kErrBadRecordNumber,
-                              mmdb::kSortedWorkFile,
-                              "a line names no recipe left to copy");
-      return false;
+  bool bad_line = false;
+  while (!bad_line && !sorted.AtEnd()) {
+    batch.sources.clear();
+    batch.titles.resize(kBatchRecords);
+    while (batch.sources.size() < kBatchRecords && !sorted.AtEnd()) {
+      if (!sorted.ReadLine(&line)) return false;
+      const int32_t source = SourceRecordNumber(line);
+      if (source < 2 || source > count || copied[source]) {
+        bad_line = true;
+        break;
+      }
+      copied[source] = true;
+      NewTitle(line, &batch.titles[batch.sources.size()]);
+      batch.sources.push_back(source);
     }
-    copied[source] = true;
-    mmdb::ReadRecord(old_index, source, &record);
-    NewTitle(line, &title);
-    RestoreLineBreaks(record, options, &title, &filtered, &shown);
-    // Drawn while the record still holds its present title; the record's
-    // new title field is exactly `title`.
-    progress.source = source;
-    progress.target = target;
-    shell::ProgressStep(sorted.AtEnd());
-    mmdb::SetTitleText(record, title);
-    mmdb::WriteRecord(new_index, target, record);
+    FetchRecords(old_index, batch);
+    const size_t lines = batch.sources.size();
+    for (size_t i = 0; i < lines; ++i, ++target) {
+      mmdb::RecipeIndexRecord& record = batch.records[i];
+      RestoreLineBreaks(record, options, &batch.titles[i], &filtered, &shown);
+      // Drawn while the record still holds its present title; the record's
+      // new title field is exactly the line's. The batch's last figures
+      // may be drawn while the next batch is read: they are kept apart.
+      if (i + 1 == lines) {
+        batch.last_record = record;
+        batch.last_title = batch.titles[i];
+        progress.record = &batch.last_record;
+        progress.new_title = &batch.last_title;
+      } else {
+        progress.record = &record;
+        progress.new_title = &batch.titles[i];
+      }
+      progress.source = batch.sources[i];
+      progress.target = target;
+      shell::ProgressStep(i + 1 == lines && !bad_line && sorted.AtEnd());
+      mmdb::SetTitleText(record, batch.titles[i]);
+      mmdb::WriteRecord(new_index, target, record);
+    }
+  }
+  if (bad_line) {
+    platform::ReportFailure(platform::kErrBadRecordNumber,
+                            mmdb::kSortedWorkFile,
+                            "a line names no recipe left to copy");
+    return false;
   }
   if (target < std::max(count, 1) + 1) {
     platform::ReportFailure(platform::kErrReadPastEnd, mmdb::kSortedWorkFile,

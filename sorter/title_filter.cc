@@ -23,8 +23,8 @@ bool HasLowerCase(const std::string& t) {
 }
 
 // The working title before any option: leading spaces go, one space is
-// appended. Also how step 2 takes back all of its replacements, since
-// nothing has touched the title before it.
+// appended. Also how the ampersand expansion takes back all of its
+// replacements, since nothing has touched the title before it.
 void StartWorkingTitle(std::string_view title, std::string* t) {
   size_t first = title.find_first_not_of(' ');
   if (first == std::string_view::npos) first = title.size();
@@ -62,18 +62,31 @@ void CompressAndWords(std::string* t) {
   }
 }
 
+// Deleting the first space of the first pair until no pair is left leaves
+// one space of every run: done in one pass.
 void RemoveDuplicateSpaces(std::string* t) {
-  for (size_t at = t->find("  "); at != std::string::npos; at = t->find("  ")) {
-    t->erase(at, 1);
-  }
+  t->erase(std::unique(t->begin(), t->end(),
+                       [](char a, char b) { return a == ' ' && b == ' '; }),
+           t->end());
 }
 
+// Every listed character deleted, in one pass over the title: deleting
+// them one character of the list after another leaves the same text.
 void DeleteListedCharacters(std::string_view list, std::string* t) {
+  bool listed[256] = {};
+  bool any = false;
   for (size_t k = 0; k < std::min(list.size(), kListWidth); ++k) {
     const char c = list[k];
     if (c == ' ') continue;
-    t->erase(std::remove(t->begin(), t->end(), c), t->end());
+    listed[static_cast<unsigned char>(c)] = true;
+    any = true;
   }
+  if (!any) return;
+  t->erase(std::remove_if(t->begin(), t->end(),
+                          [&listed](char c) {
+                            return listed[static_cast<unsigned char>(c)];
+                          }),
+           t->end());
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ inline void SetPairs(
   }
   list.replace_count = static_cast<int>(pairs.size()) + 1;
   list.next_replace_record = list.replace_count + 1;
+  catclean::IndexReplacePairs();
 }
 
 // A record whose bytes outside the interpreted fields follow a pattern,

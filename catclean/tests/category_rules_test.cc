@@ -309,6 +309,84 @@ TEST_F(CategoryRulesTest, SubsetChange) {
   for (const RuleCase& c : cases) Expect(c);
 }
 
+// Title match and subset change of one entry come before the next entry's:
+// what a slot holds when a title category is placed depends on the entries
+// before it, and a placed category meets only the entries after it.
+TEST_F(CategoryRulesTest, TitleMatchAndSubsetChangeInTableOrder) {
+  const RuleCase cases[] = {
+      {"placeholder changed by an earlier entry takes no title category",
+       "YNNYNN",
+       {"None", "Cakes"},
+       "Cake",
+       {"Rx_none", "Pies"},
+       {"None", "Pies", "Cakes"},
+       true},
+      {"placeholder changed by a later entry takes the title category",
+       "YNNYNN",
+       {"Cakes", "None"},
+       "Cake",
+       {"Rx_none", "Pies"},
+       {"Cakes", "Pies"},
+       true},
+      {"a placed category changes on by later entries",
+       "YNNYNN",
+       {"Cakes", "Cheesecakes"},
+       "Cake",
+       {"Pies"},
+       {"Pies", "Cheesecakes"},
+       true},
+      {"a placed category is not changed by earlier entries",
+       "YNNYNN",
+       {"Cheesecakes", "Cakes"},
+       "Cake",
+       {"Pies"},
+       {"Pies", "Cakes"},
+       true},
+      {"two title categories, the second into the last blank",
+       "YNNNNN",
+       {"Soups", "Beef"},
+       "Beef soup",
+       {"", "Pies", ""},
+       {"Soups", "Pies", "Beef"},
+       true},
+      {"a text removed against one table",
+       "NNYNNN",
+       {"Pies"},
+       "",
+       {"Cakes"},
+       {},
+       true},
+      {"is kept against the next",
+       "NNYNNN",
+       {"Cakes"},
+       "",
+       {"Cakes"},
+       {"Cakes"},
+       false},
+  };
+  for (const RuleCase& c : cases) Expect(c);
+}
+
+// What the rules know of a slot text is kept for the database; a database
+// of ever new texts grows that store and then starts it again, and neither
+// may change a result.
+TEST_F(CategoryRulesTest, ManyDistinctTextsGiveTheSameResults) {
+  StartState("NYYNYYYN");
+  SetTable({"Cakes", "Pies"});
+  SetPairs({});
+  for (int n = 0; n < 25000; ++n) {
+    const std::string id = std::to_string(n);
+    mmdb::RecipeIndexRecord record = MakeRecipe(
+        "Cake " + id, {"Q" + id, "Pies", "Cakes" + id, "Pie", "Z" + id});
+    CategoryLines lines;
+    ASSERT_TRUE(CleanRecipeCategories(record, &lines)) << n;
+    ASSERT_EQ(lines.new_line.View(), Padded("Pies") + "," + Padded("Cakes") +
+                                         "," + Padded("") + "," + Padded("") +
+                                         "," + Padded(""))
+        << n;
+  }
+}
+
 TEST_F(CategoryRulesTest, Placeholder) {
   const RuleCase cases[] = {
       {"empty recipe gets the placeholder",
@@ -389,6 +467,14 @@ TEST_F(CategoryRulesTest, SearchAndReplace) {
        {"Gamma"},
        true,
        {{"Alpha", "Beta"}, {"Beta", "Gamma"}}},
+      {"each slot follows the later pairs of what it holds",
+       "NYNNNN",
+       {"Pies"},
+       "",
+       {"Alpha", "Gamma", "Alpha"},
+       {"Gamma", "Delta", "Gamma"},
+       true,
+       {{"Alpha", "Beta"}, {"Gamma", "Delta"}, {"Beta", "Gamma"}}},
       {"B to C then A to B ends as B",
        "NYYNNN",
        {"Pies"},

@@ -56,6 +56,22 @@ TEST_F(ReplaceListTest, LoadsPairsInFileOrderAndRewritesTheHeader) {
             kHeader + Pair("Cakez", "Cakes") + Pair("Bogus", ""));
 }
 
+TEST_F(ReplaceListTest, FindsThePairsOfAnOldNameInRecordOrder) {
+  scratch_.Write("RBRX.REP", kHeader + Pair("Cakez", "Cakes") +
+                                 Pair("Pyes", "Pies") + Pair("Cakez", ""));
+  LoadReplaceList();
+  const std::string cakez = "Cakez      ";
+  EXPECT_EQ(NextReplacePair(cakez, 2, 4), 2);
+  EXPECT_EQ(NextReplacePair(cakez, 3, 4), 4);
+  EXPECT_EQ(NextReplacePair(cakez, 3, 3), 0);
+  EXPECT_EQ(NextReplacePair("Pyes       ", 2, 4), 3);
+  EXPECT_EQ(NextReplacePair("Cakes      ", 2, 4), 0);
+  // The header is never a pair.
+  EXPECT_EQ(NextReplacePair("OLDCAT     ", 1, 4), 0);
+  LearnPair("Cakez", "Tarts");
+  EXPECT_EQ(NextReplacePair(cakez, 5, 5), 5);
+}
+
 TEST_F(ReplaceListTest, LearnedPairsGoToTheFileAtOnceAndApplyNext) {
   scratch_.Write("RBRX.REP", kHeader + Pair("Cakez", "Cakes"));
   LoadReplaceList();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,48 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
     const std::vector<std::string> old_records = Records(old_index_);
     EXPECT_EQ(dir_.Read("DB/INDEX.NEW"), old_records[0] + old_records[2]);
     EXPECT_EQ(dir_.Read("DB/INDEXOLD.DL0"), "");
+  }
+}
+
+// The records are fetched several thousand lines at a time: the order of
+// the sorted file holds across those batches, and a bad line after many
+// good ones still leaves every record before it copied.
+TEST_F(RewriteTest, ManyRecordsKeepTheSortedOrderUpToABadLine) {
+  constexpr int kRecipes = 9000;
+  std::vector<ordl_testing::Recipe> recipes;
+  for (int i = 0; i < kRecipes; ++i) {
+    recipes.push_back({"Recipe " + std::to_string(i)});
+  }
+  old_index_ = ordl_testing::WriteDatabase(dir_, "DB", recipes);
+  const std::vector<std::string> old_records = Records(old_index_);
+  // Every third record from the end, then the rest: far apart and close by.
+  std::vector<int> order;
+  for (int r = kRecipes + 1; r >= 2; r -= 3) order.push_back(r);
+  for (int r = 2; r <= kRecipes + 1; ++r) {
+    if ((kRecipes + 1 - r) % 3 != 0) order.push_back(r);
+  }
+  for (int bad_at : {8500, kRecipes}) {
+    SCOPED_TRACE(bad_at);
+    ordl_testing::StartStep();
+    std::string sorted;
+    for (int i = 0; i < kRecipes; ++i) {
+      const int r = i == bad_at ? order[0] : order[i];
+      sorted += ResortLineFor("Recipe " + std::to_string(r - 2), r) + "\r\n";
+    }
+    dir_.Write("TMP001.SRT", sorted);
+    const int copied = std::min(bad_at, kRecipes);
+    if (bad_at < kRecipes) {
+      EXPECT_THROW(RewriteInSortedOrder(".\\DB\\", kRecipes, {}),
+                   shell::ProgramEnd);
+    } else {
+      RewriteInSortedOrder(".\\DB\\", kRecipes, {});
+    }
+    const std::vector<std::string> records =
+        Records(dir_.Read(bad_at < kRecipes ? "DB/INDEX.NEW" : "DB/INDEX.MME"));
+    ASSERT_EQ(records.size(), static_cast<size_t>(copied) + 1);
+    for (int i = 0; i < copied; ++i) {
+      ASSERT_EQ(records[i + 1], old_records[order[i] - 1]) << "line " << i;
+    }
   }
 }
 
