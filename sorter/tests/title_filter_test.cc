@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Consequences, FilterTitleTest,
     testing::Values(
-        // Step 2 runs first and step 3 turns its results back.
+        // The ampersand is spelled out first and the and-to-ampersand option
+        // turns it back.
         FilterCase{"BothAmpersandOptions", BothAmpersandOptions(),
                    "Fish & Chips and Peas", "Fish & Chips & Peas "},
         FilterCase{"AmpersandAtTheEnd", Ampersand(), "Fish &", "Fish And "},
