@@ -30,7 +30,7 @@ std::string SlotName(std::string_view backup_code, int slot) {
 std::string IndexFolder(const std::string& directory) {
   std::string folder;
   if (int code = platform::FolderOfFile(directory, "INDEX.MME", &folder)) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
   }
   return folder;
 }
@@ -42,14 +42,14 @@ std::string IndexFolder(const std::string& directory) {
 bool SlotTaken(const std::string& folder, const std::string& slot_path) {
   int64_t size = 0;
   if (int code = platform::LookUpFile(slot_path, &size)) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
     return true;
   }
   if (size < 0) return false;
   if (size > 0) {
     bool live = false;
     if (int code = platform::SameFile(slot_path, folder + "INDEX.MME", &live)) {
-      platform::ReportFailure(code);
+      platform::ReportRefusal(code);
       return true;
     }
     if (!live) return true;
@@ -57,7 +57,7 @@ bool SlotTaken(const std::string& folder, const std::string& slot_path) {
   // A dry run leaves it where it is; the slot is free all the same.
   if (platform::DryRun()) return false;
   if (int code = platform::RemoveFile(slot_path)) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
     return true;
   }
   return false;
@@ -111,7 +111,7 @@ std::string PrepareIndexBackup(const std::string& directory,
   if (copy_code == 0 && copy_size >= 0 && !platform::DryRun()) {
     copy_code = platform::RemoveFile(copy);
   }
-  if (copy_code != 0) platform::ReportFailure(copy_code);
+  if (copy_code != 0) platform::ReportRefusal(copy_code);
 
   // Highest first, so each rename goes to a name just freed. A rename that
   // fails ends the run there: the series keeps a gap, which the next scan
@@ -122,7 +122,7 @@ std::string PrepareIndexBackup(const std::string& directory,
     } else if (int code = platform::RenameNoReplace(
                    folder + SlotName(backup_code, k - 1),
                    folder + SlotName(backup_code, k))) {
-      platform::ReportFailure(code);
+      platform::ReportRefusal(code);
     }
     if (IsSorter(backup_code)) PrintRow(7, "");
   }
@@ -138,7 +138,7 @@ std::string PrepareIndexBackup(const std::string& directory,
   }
   if (platform::DryRun()) return chosen_name;
   if (int code = platform::CreateEmptyFile(folder + chosen_name)) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
   }
   return chosen_name;
 }
@@ -163,7 +163,7 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
   const std::string fresh = folder + "INDEX.NEW";
   if (platform::FileExists(fresh)) {
     const int code = platform::RemoveFile(fresh);
-    if (code != 0) platform::ReportFailure(code);
+    if (code != 0) platform::ReportRefusal(code);
   }
   if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return;
   // Half an index is of no use to anyone: an interrupted run takes it along.

@@ -11,13 +11,14 @@ namespace {
 // with it, and the next run expects the slot free. A failure of that undo
 // is not what went wrong first, so it is not what is reported.
 bool FailAfterBackup(int code, const std::string& backup) {
+  const platform::FailureContext failed = platform::TakeRefusal(code);
   platform::RemoveFile(backup);
-  platform::ReportFailure(code);
+  platform::ReportFailure(code, failed.subject, failed.reason);
   return false;
 }
 
 bool Fail(int code) {
-  platform::ReportFailure(code);
+  platform::ReportRefusal(code);
   return false;
 }
 

@@ -30,6 +30,14 @@ bool Exists(const std::string& linux_path) {
   return lstat(linux_path.c_str(), &st) == 0;
 }
 
+// The DOS code of a system error met on `linux_path`, noted with the path
+// and the system's reason for the caller that reports it.
+int Refused(int err, const std::string& linux_path) {
+  const int code = DosErrorAt(err, linux_path);
+  NoteRefusal(code, linux_path, err);
+  return code;
+}
+
 int StatPath(const std::string& linux_path, struct stat* st) {
   if (!Allowed(FileStep::kStat, linux_path)) return errno;
   if (stat(linux_path.c_str(), st) != 0) return errno;
@@ -37,16 +45,16 @@ int StatPath(const std::string& linux_path, struct stat* st) {
 }
 
 int SyncPath(const std::string& linux_path, int flags, FileStep step) {
-  if (!Allowed(step, linux_path)) return DosErrorAt(errno, linux_path);
+  if (!Allowed(step, linux_path)) return Refused(errno, linux_path);
   int fd = open(linux_path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return DosErrorAt(errno, linux_path);
+  if (fd < 0) return Refused(errno, linux_path);
   int result = 0;
   if (fsync(fd) != 0) {
     // Some file systems cannot sync a directory; its names are then as
     // safe as that file system makes them, and that is no failure here.
     bool directory = (flags & O_DIRECTORY) != 0;
     if (!(directory && (errno == EINVAL || errno == ENOTSUP))) {
-      result = DosErrorAt(errno, linux_path);
+      result = Refused(errno, linux_path);
     }
   }
   close(fd);
@@ -56,9 +64,9 @@ int SyncPath(const std::string& linux_path, int flags, FileStep step) {
 // Mode bits and group of `model` onto the open file `fd`. A file system
 // that keeps no modes (vfat) refuses with EPERM: nothing to keep there.
 int CopyMode(const struct stat& model, int fd, const std::string& path) {
-  if (!Allowed(FileStep::kChangeMode, path)) return DosErrorAt(errno, path);
+  if (!Allowed(FileStep::kChangeMode, path)) return Refused(errno, path);
   struct stat own;
-  if (fstat(fd, &own) != 0) return DosErrorAt(errno, path);
+  if (fstat(fd, &own) != 0) return Refused(errno, path);
   // The group first: a change of group may clear the set-group-ID bit.
   if (own.st_gid != model.st_gid) {
     // Only a group the user belongs to may be given; otherwise the file
@@ -70,7 +78,7 @@ int CopyMode(const struct stat& model, int fd, const std::string& path) {
   const mode_t mode = model.st_mode & 07777;
   if ((own.st_mode & 07777) != mode && fchmod(fd, mode) != 0 &&
       errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
-    return DosErrorAt(errno, path);
+    return Refused(errno, path);
   }
   return 0;
 }
@@ -117,7 +125,7 @@ int LookUpFile(std::string_view dos_path, int64_t* size) {
   if (int code = ResolveDosPath(dos_path, &path)) return code;
   struct stat st;
   if (int err = StatPath(path, &st)) {
-    return err == ENOENT || err == ENOTDIR ? 0 : DosErrorAt(err, path);
+    return err == ENOENT || err == ENOTDIR ? 0 : Refused(err, path);
   }
   if (S_ISREG(st.st_mode)) *size = st.st_size;
   return 0;
@@ -132,7 +140,7 @@ int SameFile(std::string_view dos_path, std::string_view other_dos_path,
   struct stat sa, sb;
   for (auto [path, st] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
     if (int err = StatPath(*path, st)) {
-      return err == ENOENT ? 0 : DosErrorAt(err, *path);
+      return err == ENOENT ? 0 : Refused(err, *path);
     }
   }
   *same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -142,9 +150,9 @@ int SameFile(std::string_view dos_path, std::string_view other_dos_path,
 int CreateEmptyFile(std::string_view dos_path) {
   std::string path;
   if (int code = ResolveDosPath(dos_path, &path)) return code;
-  if (!Allowed(FileStep::kCreate, path)) return DosErrorAt(errno, path);
+  if (!Allowed(FileStep::kCreate, path)) return Refused(errno, path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorAt(errno, path);
+  if (fd < 0) return Refused(errno, path);
   close(fd);
   return 0;
 }
@@ -152,8 +160,8 @@ int CreateEmptyFile(std::string_view dos_path) {
 int RemoveFile(std::string_view dos_path) {
   std::string path;
   if (int code = ResolveDosPath(dos_path, &path)) return code;
-  if (!Allowed(FileStep::kRemove, path)) return DosErrorAt(errno, path);
-  if (unlink(path.c_str()) != 0) return DosErrorAt(errno, path);
+  if (!Allowed(FileStep::kRemove, path)) return Refused(errno, path);
+  if (unlink(path.c_str()) != 0) return Refused(errno, path);
   return 0;
 }
 
@@ -162,13 +170,13 @@ int RenameNoReplace(std::string_view from_dos_path,
   std::string from, to;
   if (int code = ResolveDosPath(from_dos_path, &from)) return code;
   if (int code = ResolveDosPath(to_dos_path, &to)) return code;
-  if (!Allowed(FileStep::kRename, to)) return DosErrorAt(errno, from);
+  if (!Allowed(FileStep::kRename, to)) return Refused(errno, from);
   if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
               RENAME_NOREPLACE) == 0) {
     return 0;
   }
   int err = errno;
-  if (err != EINVAL && err != ENOSYS) return DosErrorAt(err, from);
+  if (err != EINVAL && err != ENOSYS) return Refused(err, from);
   // A file system without no-replace renames: a hard link refuses an
   // existing target just the same; without links, look before renaming.
   if (link(from.c_str(), to.c_str()) == 0) {
@@ -177,10 +185,10 @@ int RenameNoReplace(std::string_view from_dos_path,
   }
   err = errno;
   if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP) {
-    return DosErrorAt(err, from);
+    return Refused(err, from);
   }
   if (Exists(to)) return kErrFileExists;
-  if (rename(from.c_str(), to.c_str()) != 0) return DosErrorAt(errno, from);
+  if (rename(from.c_str(), to.c_str()) != 0) return Refused(errno, from);
   return 0;
 }
 
@@ -197,7 +205,7 @@ LinkOutcome HardLink(std::string_view from_dos_path,
     *code = 0;
     return LinkOutcome::kLinked;
   }
-  *code = DosErrorAt(errno, from);
+  *code = Refused(errno, from);
   switch (errno) {
     case EPERM:  // also what a file system without links says
     case ENOTSUP:
@@ -217,36 +225,36 @@ int CopyFileSynced(std::string_view from_dos_path,
   std::string from, to;
   if (int code = ResolveDosPath(from_dos_path, &from)) return code;
   if (int code = ResolveDosPath(to_dos_path, &to)) return code;
-  if (!Allowed(FileStep::kOpen, from)) return DosErrorAt(errno, from);
+  if (!Allowed(FileStep::kOpen, from)) return Refused(errno, from);
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return DosErrorAt(errno, from);
+  if (in < 0) return Refused(errno, from);
   struct stat model;
   if (!Allowed(FileStep::kStat, from) || fstat(in, &model) != 0) {
-    int code = DosErrorAt(errno, from);
+    int code = Refused(errno, from);
     close(in);
     return code;
   }
   if (!Allowed(FileStep::kCreate, to)) {
-    int code = DosErrorAt(errno, to);
+    int code = Refused(errno, to);
     close(in);
     return code;
   }
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
-    int code = DosErrorAt(errno, to);
+    int code = Refused(errno, to);
     close(in);
     return code;
   }
   int code = 0;
   if (int err = CopyContents(in, from, out, to)) {
-    code = DosErrorAt(err, to);
+    code = Refused(err, to);
   } else if (int mode_code = CopyMode(model, out, to)) {
     code = mode_code;
   } else if (!Allowed(FileStep::kSyncFile, to) || fsync(out) != 0) {
-    code = DosErrorAt(errno, to);
+    code = Refused(errno, to);
   }
   close(in);
-  if (close(out) != 0 && code == 0) code = DosErrorAt(errno, to);
+  if (close(out) != 0 && code == 0) code = Refused(errno, to);
   // A part-made copy is no backup.
   if (code != 0) unlink(to.c_str());
   return code;
@@ -259,10 +267,10 @@ int KeepModeOf(std::string_view model_dos_path, std::string_view dos_path) {
   struct stat model;
   if (int err = StatPath(model_path, &model)) {
     // Nothing to keep when there is no model.
-    return err == ENOENT ? 0 : DosErrorAt(err, model_path);
+    return err == ENOENT ? 0 : Refused(err, model_path);
   }
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosErrorAt(errno, path);
+  if (fd < 0) return Refused(errno, path);
   int code = CopyMode(model, fd, path);
   close(fd);
   return code;
@@ -272,8 +280,8 @@ int RenameOver(std::string_view from_dos_path, std::string_view to_dos_path) {
   std::string from, to;
   if (int code = ResolveDosPath(from_dos_path, &from)) return code;
   if (int code = ResolveDosPath(to_dos_path, &to)) return code;
-  if (!Allowed(FileStep::kRenameOver, to)) return DosErrorAt(errno, from);
-  if (rename(from.c_str(), to.c_str()) != 0) return DosErrorAt(errno, from);
+  if (!Allowed(FileStep::kRenameOver, to)) return Refused(errno, from);
+  if (rename(from.c_str(), to.c_str()) != 0) return Refused(errno, from);
   return 0;
 }
 
@@ -300,7 +308,7 @@ int FolderOfFile(std::string_view dos_directory, std::string_view name,
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
   char target[PATH_MAX];
-  if (!realpath(path.c_str(), target)) return DosErrorAt(errno, path);
+  if (!realpath(path.c_str(), target)) return Refused(errno, path);
   // '/' separates names in a DOS text as well, and the exact spelling of a
   // name is always the one it resolves to.
   std::string target_folder = ParentDirectory(target);

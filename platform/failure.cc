@@ -10,6 +10,9 @@ namespace platform {
 namespace {
 FailureHandler failure_handler = nullptr;
 FailureContext current_context;
+// The latest note of a file step that returned its failure as a code.
+int refusal_code = 0;
+FailureContext refusal;
 
 // Holds a failure's context while its handler runs; a failure reported
 // from inside the handler has its own and gives the outer one back after.
@@ -38,6 +41,24 @@ void ReportFailure(int code, std::string_view subject,
 }
 
 const FailureContext& CurrentFailureContext() { return current_context; }
+
+void NoteRefusal(int code, std::string_view subject, int err) {
+  refusal_code = code;
+  refusal = FailureContext{std::string(subject), SystemReason(err)};
+}
+
+FailureContext TakeRefusal(int code) {
+  FailureContext taken;
+  if (code != 0 && code == refusal_code) taken = std::move(refusal);
+  refusal_code = 0;
+  refusal = {};
+  return taken;
+}
+
+void ReportRefusal(int code) {
+  const FailureContext noted = TakeRefusal(code);
+  ReportFailure(code, noted.subject, noted.reason);
+}
 
 std::string SystemReason(int err) { return std::strerror(err); }
 

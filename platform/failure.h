@@ -51,6 +51,16 @@ void ReportFailure(int code, std::string_view subject, std::string_view reason);
 // failure reported without one.
 const FailureContext& CurrentFailureContext();
 
+// The file steps that return their failure as a code (atomic_replace.h)
+// note what they were working on; the caller reporting that code takes the
+// note along. Only the latest note is kept, and only for its own code.
+void NoteRefusal(int code, std::string_view subject, int err);
+// The note for `code`, forgotten once taken; empty when the latest note
+// was for another code or has been taken.
+FailureContext TakeRefusal(int code);
+// Reports `code` with the note taken for it.
+void ReportRefusal(int code);
+
 // The system's reason for an error number, in its own words.
 std::string SystemReason(int err);
 

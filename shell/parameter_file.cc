@@ -162,15 +162,15 @@ void SaveParameters() {
   }
   WriteParameterFile(fresh.name());
   if (int code = platform::KeepModeOf(name, fresh.name())) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
     return;
   }
   if (int code = platform::RenameOver(fresh.name(), name)) {
-    platform::ReportFailure(code);
+    platform::ReportRefusal(code);
     return;
   }
   fresh.Placed();
-  if (int code = platform::SyncDirectoryOf(name)) platform::ReportFailure(code);
+  if (int code = platform::SyncDirectoryOf(name)) platform::ReportRefusal(code);
 }
 
 void RecoverParameterFile() {

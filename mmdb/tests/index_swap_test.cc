@@ -19,6 +19,7 @@
 #include "mmdb/recipe_index.h"
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/failure.h"
+#include "platform/screen.h"
 #include "shell/program_end.h"
 #include "shell/state.h"
 #include "tests/support/file_faults.h"
@@ -345,6 +346,20 @@ TEST_F(IndexSwapTest, AFailedRotationEndsTheRunAtTheRenameThatFailed) {
                                                  {"INDEXOLD.RX0", backup0_},
                                                  {"INDEXOLD.RX1", backup1_}};
   EXPECT_EQ(Files(), expected);
+}
+
+// The swap's steps return their failures as codes; the report still names
+// the file the failing step worked on and the system's reason, below its
+// rows.
+TEST_F(IndexSwapTest, AFailingStepNamesItsFileAndReason) {
+  FileFaults faults;
+  faults.FailEvery(FileStep::kRenameOver, "INDEX.MME", EIO);
+  EXPECT_FALSE(Run());
+  mmdb_testing::ExpectErrorReport(57, mmdb_testing::kCleaningSection,
+                                  "Device i/o error");
+  const std::string detail = platform::RowText(12);
+  EXPECT_NE(detail.find("/DB/INDEX.NEW: Input/output error"), std::string::npos)
+      << detail;
 }
 
 }  // namespace
