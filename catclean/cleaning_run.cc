@@ -73,11 +73,13 @@ void CleanDatabase(const std::string& directory, int number,
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
   platform::PrintLine("");
 
-  const std::string chosen = mmdb::PrepareIndexBackup(directory, "RX");
+  const std::string chosen =
+      mmdb::PrepareIndexBackup(directory, kRbrxBackupScreen);
   platform::DosFile old_index;
   platform::DosFile new_index;
   platform::DosFile category_file;
-  mmdb::BeginNewIndex(directory, "RX", chosen, old_index, new_index);
+  mmdb::BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
+                      new_index);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(old_index);
   mmdb::LoadCategoryTable(directory, category_file);

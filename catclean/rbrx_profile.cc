@@ -1,11 +1,25 @@
 #include "catclean/rbrx_profile.h"
 
+#include <string>
+
+#include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/rbrx_processing.h"
-#include "mmdb/index_commands.h"
+#include "mmdb/index_listing.h"
+#include "mmdb/index_restore.h"
 
 namespace catclean {
 namespace {
+
+// --restore puts a backup back with the steps and lines of a cleaning run.
+std::string RestoreRbrxBackup(const std::string& directory, int slot) {
+  return mmdb::RestoreIndexBackup(directory, kRbrxBackupScreen, slot);
+}
+
+constexpr shell::IndexCommands kRbrxIndexCommands = {
+    .list_index_files = mmdb::ListIndexFiles,
+    .restore_backup = RestoreRbrxBackup,
+};
 
 constexpr std::string_view kUsage =
     "Usage: RBRX [--dry-run]\n"
@@ -104,8 +118,8 @@ const shell::ProgramProfile& RbrxProfile() {
           },
       .processing = RunRbrxProcessing,
       .usage = kUsage,
-      .backup_code = "RX",
-      .index_commands = &mmdb::kIndexCommands,
+      .backup_code = kRbrxBackupScreen.backup_code,
+      .index_commands = &kRbrxIndexCommands,
   };
   return profile;
 }

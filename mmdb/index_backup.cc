@@ -17,9 +17,6 @@ namespace {
 constexpr int kSlots = 10;
 constexpr size_t kLineWidth = 79;
 
-// ORDL's backups carry the code DL and its screen differs from RBRX's.
-bool IsSorter(std::string_view backup_code) { return backup_code == "DL"; }
-
 std::string SlotName(std::string_view backup_code, int slot) {
   return "INDEXOLD." + std::string(backup_code) + static_cast<char>('0' + slot);
 }
@@ -76,6 +73,19 @@ void PrintRow(int row, std::string_view text) {
                  shell::ColorPair::kNormal);
 }
 
+void PrintSavedAsLine(const std::string& directory, const BackupScreen& screen,
+                      const std::string& chosen_name) {
+  const std::string line =
+      std::string(screen.saved_as_lead) + directory + chosen_name + " ...";
+  const bool whole_row =
+      screen.saved_as_moment == BackupScreen::SavedAsMoment::kNameChosen;
+  shell::PrintAt(screen.saved_as_row, screen.saved_as_column,
+                 whole_row
+                     ? shell::Fit(line, kLineWidth + 1 - screen.saved_as_column)
+                     : line,
+                 shell::ColorPair::kNormal);
+}
+
 [[noreturn]] void BackupLimitReached() {
   PrintRow(4, "");
   PrintRow(5, "");
@@ -96,7 +106,8 @@ void PrintRow(int row, std::string_view text) {
 }  // namespace
 
 std::string PrepareIndexBackup(const std::string& directory,
-                               std::string_view backup_code) {
+                               const BackupScreen& screen) {
+  const std::string_view backup_code = screen.backup_code;
   const std::string folder = IndexFolder(directory);
   int free_slot = 0;
   while (free_slot < kSlots &&
@@ -124,17 +135,18 @@ std::string PrepareIndexBackup(const std::string& directory,
                    folder + SlotName(backup_code, k))) {
       platform::ReportRefusal(code);
     }
-    if (IsSorter(backup_code)) PrintRow(7, "");
+    if (screen.row_blanked_per_rename > 0) {
+      PrintRow(screen.row_blanked_per_rename, "");
+    }
   }
 
   const std::string chosen_name = SlotName(backup_code, 0);
-  PrintWholeRow(IsSorter(backup_code) ? 21 : 15,
+  PrintWholeRow(screen.oldest_backup_row,
                 free_slot > 0 ? "Your Oldest backup is: " + directory +
                                     SlotName(backup_code, free_slot)
                               : "");
-  if (!IsSorter(backup_code)) {
-    PrintRow(7, "A current backup will be saved as " + directory + chosen_name +
-                    " ...");
+  if (screen.saved_as_moment == BackupScreen::SavedAsMoment::kNameChosen) {
+    PrintSavedAsLine(directory, screen, chosen_name);
   }
   if (platform::DryRun()) return chosen_name;
   if (int code = platform::CreateEmptyFile(folder + chosen_name)) {
@@ -143,7 +155,7 @@ std::string PrepareIndexBackup(const std::string& directory,
   return chosen_name;
 }
 
-void BeginNewIndex(const std::string& directory, std::string_view backup_code,
+void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
                    const std::string& chosen_name, platform::DosFile& old_index,
                    platform::DosFile& new_index) {
   // The old index is only ever read, so it is opened for reading alone:
@@ -178,10 +190,8 @@ void BeginNewIndex(const std::string& directory, std::string_view backup_code,
     ReadRecord(old_index, 1, &header);
     WriteRecord(new_index, 1, header);
   }
-  if (IsSorter(backup_code)) {
-    shell::PrintAt(
-        5, 10, "A backup will be saved as " + directory + chosen_name + " ...",
-        shell::ColorPair::kNormal);
+  if (screen.saved_as_moment == BackupScreen::SavedAsMoment::kNewIndexBegun) {
+    PrintSavedAsLine(directory, screen, chosen_name);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "mmdb/index_backup.h"
 #include "platform/atomic_replace.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
@@ -60,7 +59,8 @@ void CopyToNewIndex(const std::string& from, const std::string& directory) {
 }  // namespace
 
 std::string RestoreIndexBackup(const std::string& directory,
-                               std::string_view backup_code, int slot) {
+                               const BackupScreen& screen, int slot) {
+  const std::string_view backup_code = screen.backup_code;
   const std::string wanted = directory + SlotName(backup_code, slot);
   const int64_t length = platform::FileSize(wanted);
   if (length <= 0) {
@@ -72,7 +72,7 @@ std::string RestoreIndexBackup(const std::string& directory,
   // the one to restore too.
   const int moved_slot =
       slot < FirstFreeSlot(directory, backup_code) ? slot + 1 : slot;
-  const std::string chosen_name = PrepareIndexBackup(directory, backup_code);
+  const std::string chosen_name = PrepareIndexBackup(directory, screen);
   const std::string backup_name = SlotName(backup_code, moved_slot);
   CopyToNewIndex(directory + backup_name, directory);
   CommitIndexReplacement(directory, chosen_name);

@@ -5,19 +5,21 @@
 #define MMDB_INDEX_RESTORE_H_
 
 #include <string>
-#include <string_view>
+
+#include "mmdb/index_backup.h"
 
 namespace mmdb {
 
-// Makes INDEXOLD.<backup_code><slot> of the database in `directory` its
-// live index. The index it replaces becomes the newest backup (slot 0, the
+// Makes INDEXOLD.<code><slot> of the database in `directory` its live
+// index, the code and the backup lines being those of the program's
+// `screen`. The index it replaces becomes the newest backup (slot 0, the
 // others moving up as in a run, the backup itself with them, so it stays a
 // file); a synced copy of the backup is put in place by one atomic rename.
 // A backup series without a free slot ends the program with the limit
 // message, changing nothing; failures go to the error trap. Returns the
 // name the backup has afterwards.
 std::string RestoreIndexBackup(const std::string& directory,
-                               std::string_view backup_code, int slot);
+                               const BackupScreen& screen, int slot);
 
 }  // namespace mmdb
 

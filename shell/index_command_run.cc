@@ -97,8 +97,7 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   }
   std::string restored_name;
   try {
-    restored_name = profile.index_commands->restore_backup(
-        directory, profile.backup_code, slot);
+    restored_name = profile.index_commands->restore_backup(directory, slot);
   } catch (const ProgramEnd&) {
     // The error report or the backup-limit message ended it.
     platform::DosFile::CloseAll();

@@ -86,11 +86,12 @@ struct IndexCommands {
   // (a DOS or a Linux path ending in a separator), into *text. Returns 0 or
   // the DOS code of what keeps the folder from being read.
   int (*list_index_files)(const std::string& directory, std::string* text);
-  // Makes backup `slot` of the kind `backup_code` the live index, the way a
-  // run replaces it. Failures go to the error trap. Returns the name the
-  // backup itself has afterwards.
+  // Makes backup `slot` of the program's series the live index, the way
+  // its runs replace it; nullptr for a program that never replaces one.
+  // Failures go to the error trap. Returns the name the backup itself has
+  // afterwards.
   std::string (*restore_backup)(const std::string& directory,
-                                std::string_view backup_code, int slot);
+                                int slot) = nullptr;
 };
 
 struct ProgramProfile {

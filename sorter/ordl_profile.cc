@@ -1,12 +1,26 @@
 #include "sorter/ordl_profile.h"
 
-#include "mmdb/index_commands.h"
+#include <string>
+
+#include "mmdb/index_listing.h"
+#include "mmdb/index_restore.h"
 #include "sorter/ordl_fields.h"
 #include "sorter/ordl_parameter_keys.h"
 #include "sorter/ordl_processing.h"
+#include "sorter/resort_database.h"
 
 namespace sorter {
 namespace {
+
+// --restore puts a backup back with the steps and lines of a re-sort.
+std::string RestoreOrdlBackup(const std::string& directory, int slot) {
+  return mmdb::RestoreIndexBackup(directory, kOrdlBackupScreen, slot);
+}
+
+constexpr shell::IndexCommands kOrdlIndexCommands = {
+    .list_index_files = mmdb::ListIndexFiles,
+    .restore_backup = RestoreOrdlBackup,
+};
 
 constexpr std::string_view kUsage =
     "Usage: ORDL [--dry-run]\n"
@@ -102,8 +116,8 @@ const shell::ProgramProfile& OrdlProfile() {
       .processing = RunOrdlProcessing,
       .usage = kUsage,
       .field_key_hook = OrdlFieldKey,
-      .backup_code = "DL",
-      .index_commands = &mmdb::kIndexCommands,
+      .backup_code = kOrdlBackupScreen.backup_code,
+      .index_commands = &kOrdlIndexCommands,
   };
   return profile;
 }

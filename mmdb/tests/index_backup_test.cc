@@ -19,6 +19,8 @@ namespace {
 
 using mmdb_testing::IndexBytes;
 using mmdb_testing::kCleaningSection;
+using mmdb_testing::kOrdlBackupScreen;
+using mmdb_testing::kRbrxBackupScreen;
 using mmdb_testing::kResortSection;
 using platform::RowText;
 
@@ -27,9 +29,10 @@ struct Program {
   std::string backup;  // its backup code
   int section;
   int oldest_row;
+  BackupScreen screen;
 };
-const Program kRbrx = {"RBRX", "RX", kCleaningSection, 15};
-const Program kOrdl = {"ORDL", "DL", kResortSection, 21};
+const Program kRbrx = {"RBRX", "RX", kCleaningSection, 15, kRbrxBackupScreen};
+const Program kOrdl = {"ORDL", "DL", kResortSection, 21, kOrdlBackupScreen};
 
 std::string Slot(const Program& p, int n) {
   return "INDEXOLD." + p.backup + std::to_string(n);
@@ -80,11 +83,11 @@ class IndexBackupTest : public ::testing::Test {
 
   // One whole replacement as the programs make it.
   void Replace(const Program& p, const std::string& directory = "DB\\") {
-    std::string chosen = PrepareIndexBackup(directory, p.backup);
+    std::string chosen = PrepareIndexBackup(directory, p.screen);
     EXPECT_EQ(chosen, Slot(p, 0));
     {
       platform::DosFile old_index, new_index;
-      BeginNewIndex(directory, p.backup, chosen, old_index, new_index);
+      BeginNewIndex(directory, p.screen, chosen, old_index, new_index);
       mmdb_testing::CopyRecordsChanging(old_index, new_index, 1, "Changed");
     }
     CommitIndexReplacement(directory, chosen);
@@ -115,7 +118,7 @@ TEST_F(IndexBackupTest, TheOldestBackupLineOfALongDirectoryIsShownWhole) {
   const std::string folder = "DB/" + std::string(48, 'L');
   scratch_.Write(folder + "/INDEXOLD.DL0", IndexBytes(2));
   const std::string directory = "DB\\" + std::string(48, 'L') + "\\";
-  PrepareIndexBackup(directory, "DL");
+  PrepareIndexBackup(directory, kOrdlBackupScreen);
   const std::string line =
       "Your Oldest backup is: " + directory + "INDEXOLD.DL1";
   ASSERT_GT(line.size(), 80u);
@@ -127,7 +130,7 @@ TEST_F(IndexBackupTest, ShowsEachProgramsBackupLines) {
   Start(kRbrx);
   Put("INDEX.MME", IndexBytes(2));
   TakeSlots(kRbrx, {0, 1});
-  PrepareIndexBackup("DB\\", "RX");
+  PrepareIndexBackup("DB\\", kRbrxBackupScreen);
   EXPECT_EQ(RowText(7), shell::Fit("A current backup will be saved as "
                                    "DB\\INDEXOLD.RX0 ...",
                                    80));
@@ -138,13 +141,13 @@ TEST_F(IndexBackupTest, ShowsEachProgramsBackupLines) {
   Start(kOrdl);
   TakeSlots(kOrdl, {0});
   shell::PrintAt(7, 1, "Building work file ...", shell::ColorPair::kNormal);
-  std::string chosen = PrepareIndexBackup("DB\\", "DL");
+  std::string chosen = PrepareIndexBackup("DB\\", kOrdlBackupScreen);
   EXPECT_EQ(RowText(7), std::string(80, ' ')) << "blanked after the rename";
   EXPECT_EQ(RowText(21),
             shell::Fit("Your Oldest backup is: DB\\INDEXOLD.DL1", 80));
   EXPECT_EQ(RowText(15), std::string(80, ' '));
   platform::DosFile old_index, new_index;
-  BeginNewIndex("DB\\", "DL", chosen, old_index, new_index);
+  BeginNewIndex("DB\\", kOrdlBackupScreen, chosen, old_index, new_index);
   EXPECT_EQ(RowText(5), shell::Fit("         A backup will be saved as "
                                    "DB\\INDEXOLD.DL0 ...",
                                    80));
@@ -154,7 +157,7 @@ TEST_F(IndexBackupTest, OrdlLeavesRowSevenAloneWhenNothingRotates) {
   Start(kOrdl);
   Put("INDEX.MME", IndexBytes(2));
   shell::PrintAt(7, 1, "Building work file ...", shell::ColorPair::kNormal);
-  PrepareIndexBackup("DB\\", "DL");
+  PrepareIndexBackup("DB\\", kOrdlBackupScreen);
   EXPECT_EQ(RowText(7), shell::Fit("Building work file ...", 80));
 }
 
@@ -195,7 +198,7 @@ TEST_F(IndexBackupTest, RotationMovesTheTakenSlotsUpToTheFirstFreeOne) {
       TakeSlots(p, c.taken);
       for (int n : c.empty) Put(Slot(p, n), "");
 
-      EXPECT_EQ(PrepareIndexBackup("DB\\", p.backup), Slot(p, 0));
+      EXPECT_EQ(PrepareIndexBackup("DB\\", p.screen), Slot(p, 0));
       std::map<std::string, std::string> expected = {{"INDEX.MME", old_index},
                                                      {Slot(p, 0), ""}};
       for (auto [after, before] : c.moved) {
@@ -221,7 +224,7 @@ TEST_F(IndexBackupTest, TenTakenSlotsEndTheProgramWithNoFileChanged) {
     shell::PrintAt(4, 1, "Zapping categories in Database File  1:",
                    shell::ColorPair::kNormal);
     shell::PrintAt(5, 1, "     DB\\INDEX.MME...", shell::ColorPair::kNormal);
-    EXPECT_THROW(PrepareIndexBackup("DB\\", p.backup), shell::ProgramEnd);
+    EXPECT_THROW(PrepareIndexBackup("DB\\", p.screen), shell::ProgramEnd);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(RowText(4), std::string(80, ' '));
     EXPECT_EQ(RowText(5), std::string(80, ' '));
@@ -318,10 +321,10 @@ TEST_F(IndexBackupTest, ABackupThatCannotBeMadeLeavesTheOldIndexLive) {
   Start(kOrdl);
   const std::string old_index = IndexBytes(3, 5);
   Put("INDEX.MME", old_index);
-  std::string chosen = PrepareIndexBackup("DB\\", "DL");
+  std::string chosen = PrepareIndexBackup("DB\\", kOrdlBackupScreen);
   {
     platform::DosFile old_file, new_file;
-    BeginNewIndex("DB\\", "DL", chosen, old_file, new_file);
+    BeginNewIndex("DB\\", kOrdlBackupScreen, chosen, old_file, new_file);
   }
   // Something took the reserved name meanwhile; it is no placeholder.
   Put(chosen, "not a placeholder");
@@ -348,7 +351,8 @@ TEST_F(IndexBackupTest, APlaceholderThatCannotBeMadeEndsTheRunUntouched) {
   Start(kRbrx);
   Put("INDEX.MME", IndexBytes(2));
   scratch_.MakeDirectory("DB/INDEXOLD.RX0");  // not a file, and not free
-  EXPECT_THROW(PrepareIndexBackup("DB\\", "RX"), shell::ProgramEnd);
+  EXPECT_THROW(PrepareIndexBackup("DB\\", kRbrxBackupScreen),
+               shell::ProgramEnd);
   mmdb_testing::ExpectErrorReport(58, kCleaningSection, "File already exists");
   EXPECT_EQ(Get("INDEX.MME"), IndexBytes(2));
   EXPECT_FALSE(Has("INDEX.NEW"));

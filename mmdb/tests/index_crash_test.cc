@@ -30,6 +30,7 @@ namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
+using mmdb_testing::kRbrxBackupScreen;
 
 constexpr int kRecipes = 4;
 
@@ -53,9 +54,9 @@ std::string Changed(const std::string& index) {
 
 // The cleaning run's part in one database.
 void RunReplacement() {
-  std::string chosen = PrepareIndexBackup("DB\\", "RX");
+  std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
   platform::DosFile old_index, new_index;
-  BeginNewIndex("DB\\", "RX", chosen, old_index, new_index);
+  BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
   mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Crashed",
                                     /*sync_each=*/true);
   old_index.Close();

@@ -23,6 +23,7 @@ namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
+using mmdb_testing::kRbrxBackupScreen;
 
 int steps_taken = 0;
 int kill_at = 0;
@@ -63,7 +64,7 @@ class IndexRestoreTest : public ::testing::Test {
       kill_at = k;
       platform::SetFileStepHook(Step);
       try {
-        RestoreIndexBackup("DB\\", "RX", 1);
+        RestoreIndexBackup("DB\\", kRbrxBackupScreen, 1);
       } catch (const shell::ProgramEnd&) {
         _exit(3);  // an error report
       }

@@ -29,6 +29,7 @@ namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
+using mmdb_testing::kRbrxBackupScreen;
 using platform::FileStep;
 using testing_support::FileFaults;
 
@@ -78,10 +79,11 @@ class IndexSwapTest : public ::testing::Test {
   bool Run(const std::string& directory = "DB\\") {
     mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
     try {
-      std::string chosen = PrepareIndexBackup(directory, "RX");
+      std::string chosen = PrepareIndexBackup(directory, kRbrxBackupScreen);
       {
         platform::DosFile old_index, new_index;
-        BeginNewIndex(directory, "RX", chosen, old_index, new_index);
+        BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
+                      new_index);
         mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
         old_index.Close();
         new_index.Close();
@@ -164,10 +166,10 @@ TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
     SCOPED_TRACE(c.links.name);
     MakeDatabase();
     mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-    std::string chosen = PrepareIndexBackup("DB\\", "RX");
+    std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
     {
       platform::DosFile old_index, new_index;
-      BeginNewIndex("DB\\", "RX", chosen, old_index, new_index);
+      BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
     }
     FileFaults faults;
     PlanFileSystem(faults, c.links);

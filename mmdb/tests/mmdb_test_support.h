@@ -1,7 +1,7 @@
 // What the tests of the database files share: two small program profiles
-// standing in for RBRX and ORDL (only the values these routines read), the
-// error trap connected so that a failure ends in the error report, and
-// record builders.
+// standing in for RBRX and ORDL (only the values these routines read) and
+// the two programs' backup screens, the error trap connected so that a
+// failure ends in the error report, and record builders.
 #ifndef MMDB_TESTS_MMDB_TEST_SUPPORT_H_
 #define MMDB_TESTS_MMDB_TEST_SUPPORT_H_
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "mmdb/index_backup.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
@@ -63,6 +64,23 @@ inline const shell::ProgramProfile& TestProfile(std::string_view code) {
   if (code == "TWNL") return twnl;
   return ordl;
 }
+
+// The backup screens of RBRX and ORDL, as their run screens have them.
+inline constexpr mmdb::BackupScreen kRbrxBackupScreen = {
+    .backup_code = "RX",
+    .oldest_backup_row = 15,
+    .saved_as_lead = "A current backup will be saved as ",
+    .saved_as_row = 7,
+};
+inline constexpr mmdb::BackupScreen kOrdlBackupScreen = {
+    .backup_code = "DL",
+    .oldest_backup_row = 21,
+    .row_blanked_per_rename = 7,
+    .saved_as_lead = "A backup will be saved as ",
+    .saved_as_row = 5,
+    .saved_as_column = 10,
+    .saved_as_moment = mmdb::BackupScreen::SavedAsMoment::kNewIndexBegun,
+};
 
 // A fresh shell state for the program `code` with the error trap in place
 // and a blank screen; `section` is in force as the processing would set it.
