@@ -262,6 +262,27 @@ TEST_F(CleaningRunTest, HeaderOnlyDatabaseIsStillReplaced) {
             "0 out of 0 recipes (i.e.:  0.00 %) had their categories zapped.");
 }
 
+// The backup lines stand where RBRX's screen has them: the name the new
+// backup will have on row 7, the oldest one of the series on row 15.
+TEST_F(CleaningRunTest, BackupLinesWhileTheRunAsks) {
+  WriteParameters("NYNYNNNN", ".\\", {".\\"});
+  WriteDatabase("", {"Cakes"}, {{"Scones", {"Cakez"}}});
+  scratch_.Write("INDEXOLD.RX0", "an earlier backup");
+  ProgramRun run(RbrxProfile());
+  run.StartProcessing()
+      .Check([] {
+        EXPECT_EQ(
+            ProgramRun::Row(7).substr(0, 64),
+            Fit("A current backup will be saved as .\\INDEXOLD.RX0 ...", 64));
+        EXPECT_EQ(ProgramRun::Row(15).substr(0, 64),
+                  Fit("Your Oldest backup is: .\\INDEXOLD.RX1", 64));
+        EXPECT_EQ(Row(16), "Recipe  : Scones");
+      })
+      .Key("s");
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(scratch_.Read("INDEXOLD.RX1"), "an earlier backup");
+}
+
 TEST_F(CleaningRunTest, EveryRecipeChangedPrintsTheOverflowedPercentage) {
   WriteParameters("NYNNNNNY", ".\\", {".\\DB1\\"});
   WriteDatabase("DB1", {"Cakes"}, {{"Pie", {}}});
