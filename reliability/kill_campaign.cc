@@ -12,12 +12,16 @@
 
 #include "reliability/campaign_setting.h"
 #include "reliability/index_check.h"
-#include "reliability/pty_program.h"
+#include "tests/support/pty_program.h"
 #include "tools/database_generator.h"
 #include "tools/record_layout.h"
 
 namespace reliability {
 namespace {
+
+using testing_support::kEnterKey;
+using testing_support::kF5Key;
+using testing_support::PtyProgram;
 
 constexpr size_t kMostProblems = 12;
 // Guards against a program that hangs; no run comes near them.

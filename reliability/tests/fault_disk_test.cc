@@ -10,12 +10,16 @@
 
 #include "reliability/campaign_setting.h"
 #include "reliability/fault_mounts.h"
-#include "reliability/pty_program.h"
+#include "tests/support/pty_program.h"
 #include "reliability/tests/fault_fixture.h"
 #include "shell/state.h"
 
 namespace reliability {
 namespace {
+
+using testing_support::kEnterKey;
+using testing_support::kF5Key;
+using testing_support::PtyProgram;
 
 constexpr long kSmallDisk = 2 * 1024 * 1024;
 // Two pages of the tmpfs: the parameter file fits, a work file of 300

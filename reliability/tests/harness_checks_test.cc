@@ -8,11 +8,13 @@
 #include "mmdb/recipe_record.h"
 #include "reliability/index_check.h"
 #include "reliability/terminal_check.h"
-#include "reliability/terminal_model.h"
+#include "tests/support/terminal_model.h"
 #include "tools/record_layout.h"
 
 namespace reliability {
 namespace {
+
+using testing_support::TerminalModel;
 
 constexpr int kRecord = tools::kRecordSize;
 

@@ -10,7 +10,7 @@
 
 #include "reliability/campaign_setting.h"
 #include "reliability/program_case.h"
-#include "reliability/pty_program.h"
+#include "tests/support/pty_program.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
@@ -20,8 +20,11 @@ namespace reliability {
 namespace {
 
 using testing_support::HaveTmux;
+using testing_support::PtyProgram;
 using testing_support::ScratchDirectory;
 using testing_support::TmuxSession;
+using testing_support::kEnterKey;
+using testing_support::kF5Key;
 
 constexpr char kHostileTitle[] = "Cake \x1b[2J\a Pie";
 // How the PC shows it: ESC is the arrow, BEL the bullet.

@@ -2,13 +2,13 @@
 // a VT100 to follow the programs' own painting (cursor positions, clears,
 // colours ignored), so a harness can wait for a screen text the way a user
 // waits for it, and count what must never arrive raw (bells, clears).
-#ifndef RELIABILITY_TERMINAL_MODEL_H_
-#define RELIABILITY_TERMINAL_MODEL_H_
+#ifndef TESTS_SUPPORT_TERMINAL_MODEL_H_
+#define TESTS_SUPPORT_TERMINAL_MODEL_H_
 
 #include <string>
 #include <string_view>
 
-namespace reliability {
+namespace testing_support {
 
 class TerminalModel {
  public:
@@ -44,6 +44,6 @@ class TerminalModel {
   int stray_controls_ = 0;
 };
 
-}  // namespace reliability
+}  // namespace testing_support
 
-#endif  // RELIABILITY_TERMINAL_MODEL_H_
+#endif  // TESTS_SUPPORT_TERMINAL_MODEL_H_

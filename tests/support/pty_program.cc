@@ -1,4 +1,4 @@
-#include "reliability/pty_program.h"
+#include "tests/support/pty_program.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -150,4 +150,4 @@ int PtyProgram::Wait(double seconds) {
   return status_;
 }
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "reliability/terminal_model.h"
+#include "tests/support/terminal_model.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "platform/cp437.h"
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 constexpr unsigned char kEsc = 0x1b;
@@ -182,4 +182,4 @@ bool TerminalModel::Contains(std::string_view text) const {
   return false;
 }
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -1,8 +1,8 @@
 // A real program on a pseudo-terminal of 80 x 25: started in a directory,
 // keys written to it, its screen followed through a TerminalModel, and
 // killed with SIGKILL when a campaign says so.
-#ifndef RELIABILITY_PTY_PROGRAM_H_
-#define RELIABILITY_PTY_PROGRAM_H_
+#ifndef TESTS_SUPPORT_PTY_PROGRAM_H_
+#define TESTS_SUPPORT_PTY_PROGRAM_H_
 
 #include <sys/types.h>
 
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "reliability/terminal_model.h"
+#include "tests/support/terminal_model.h"
 
-namespace reliability {
+namespace testing_support {
 
 // The key bytes a terminal sends.
 inline constexpr char kF5Key[] = "\x1b[15~";
@@ -62,6 +62,6 @@ class PtyProgram {
   std::string output_;
 };
 
-}  // namespace reliability
+}  // namespace testing_support
 
-#endif  // RELIABILITY_PTY_PROGRAM_H_
+#endif  // TESTS_SUPPORT_PTY_PROGRAM_H_
