@@ -74,12 +74,12 @@ const char* OutcomeName(Outcome outcome) {
 CaseRun RunCase(Program program, const CaseKeys& keys) {
   testing_support::ProgramRun run(ProfileOf(program));
   auto key = [&](const std::string& text) {
-    if (keys.at_each_wait) run.Check(keys.at_each_wait);
+    if (keys.at_each_wait) run.CheckIfReached(keys.at_each_wait);
     run.Key(text);
   };
   key(" ");
   key(testing_support::kF5);
-  if (keys.before_start) run.Check(keys.before_start);
+  if (keys.before_start) run.CheckIfReached(keys.before_start);
   key(testing_support::kEnter);
   for (const std::string& text : keys.extra) key(text);
   for (int i = 0; i < kEscapes; ++i) key(testing_support::kEsc);

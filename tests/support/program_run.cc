@@ -69,6 +69,11 @@ ProgramRun& ProgramRun::Check(std::function<void()> check) {
   return *this;
 }
 
+ProgramRun& ProgramRun::CheckIfReached(std::function<void()> check) {
+  steps_.push_back({Step::kOptionalCheck, "", 0, std::move(check)});
+  return *this;
+}
+
 std::string ProgramRun::NextKey() {
   ProgramRun& run = *active_run;
   while (run.next_step_ < static_cast<int>(run.steps_.size())) {
@@ -78,6 +83,7 @@ std::string ProgramRun::NextKey() {
         run.now_ = step.time;
         break;
       case Step::kCheck:
+      case Step::kOptionalCheck:
         step.check();
         break;
       case Step::kKey:
@@ -103,6 +109,15 @@ bool ProgramRun::Run() {
                      " screen:\n"
                   << ScreenText();
     finished = false;
+  }
+  for (size_t k = next_step_; k < steps_.size(); ++k) {
+    if (steps_[k].kind == Step::kCheck) {
+      ADD_FAILURE() << "the program ended before check " << k
+                    << " of the script; screen:\n"
+                    << ScreenText();
+      finished = false;
+      break;
+    }
   }
   platform::SetKeySource(nullptr);
   platform::SetClockSource(nullptr);

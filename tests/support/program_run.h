@@ -37,8 +37,12 @@ class ProgramRun {
   ProgramRun& StartProcessing();
   // Sets the clock before the next key is given.
   ProgramRun& Time(double seconds);
-  // Runs `check` when the program next waits for a key.
+  // Runs `check` when the program next waits for a key. A check the program
+  // ends before is a test failure: it would have looked at nothing.
   ProgramRun& Check(std::function<void()> check);
+  // The same for a check that a run may end before (spare keys of a
+  // campaign): one not reached is no failure.
+  ProgramRun& CheckIfReached(std::function<void()> check);
 
   // Runs the program to its end. False (with a test failure) when it waited
   // for a key after the script ran out.
@@ -53,7 +57,7 @@ class ProgramRun {
 
  private:
   struct Step {
-    enum Kind { kKey, kTime, kCheck } kind;
+    enum Kind { kKey, kTime, kCheck, kOptionalCheck } kind;
     std::string key;
     double time = 0;
     std::function<void()> check;
