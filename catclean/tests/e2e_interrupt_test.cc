@@ -22,17 +22,11 @@ TEST(EndToEndInterruptTest, CtrlCAtThePickerTakesTheNewIndexAlong) {
   std::string index;
   catclean_testing::WriteMysteryDatabase(dir, &index);
   if (HasFatalFailure()) return;
-  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
-                            testing_support::SwitchOptions("NYNYNNNN"), ".\\",
-                            {".\\MM\\"}));
+  catclean_testing::WriteParameters(dir, "NYNYNNNN");
 
   TmuxSession session(dir.path(), BinDir() + "/RBRX");
-  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
-      << session.Capture();
-  session.SendKeys({"Space"});
-  ASSERT_TRUE(session.WaitFor("<F5>")) << session.Capture();
-  session.SendKeys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Zap categories")) << session.Capture();
+  catclean_testing::ReachParameterScreen(session);
+  if (HasFatalFailure()) return;
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitFor("does not exist on the category table."))
       << session.Capture();

@@ -35,17 +35,11 @@ TEST(EndToEndRbrxTest, FullRunAsksThePickerAndLearnsTheAnswer) {
   const std::string first_entry =
       categories.substr(1, static_cast<unsigned char>(categories[0]));
 
-  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
-                            testing_support::SwitchOptions("YYYYYYYY"), ".\\",
-                            {".\\MM\\"}));
+  catclean_testing::WriteParameters(dir, "YYYYYYYY");
 
   TmuxSession session(dir.path(), BinDir() + "/RBRX");
-  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
-      << session.Capture();
-  session.SendKeys({"Space"});
-  ASSERT_TRUE(session.WaitFor("<F5>")) << session.Capture();
-  session.SendKeys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Zap categories")) << session.Capture();
+  catclean_testing::ReachParameterScreen(session);
+  if (HasFatalFailure()) return;
   session.SendKeys({"Enter"});
 
   ASSERT_TRUE(session.WaitFor("does not exist on the category table."))

@@ -26,17 +26,11 @@ TEST(EndToEndTypedAheadTest, AKeyTypedBeforeThePickerAsksDoesNotAnswerIt) {
   catclean_testing::WriteMysteryDatabase(dir, &index);
   if (HasFatalFailure()) return;
   // Only the cleaning and search/replace on.
-  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
-                            testing_support::SwitchOptions("NYNYNNNN"), ".\\",
-                            {".\\MM\\"}));
+  catclean_testing::WriteParameters(dir, "NYNYNNNN");
 
   TmuxSession session(dir.path(), BinDir() + "/RBRX");
-  ASSERT_TRUE(session.WaitFor("Press any key to continue"))
-      << session.Capture();
-  session.SendKeys({"Space"});
-  ASSERT_TRUE(session.WaitFor("<F5>")) << session.Capture();
-  session.SendKeys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Zap categories")) << session.Capture();
+  catclean_testing::ReachParameterScreen(session);
+  if (HasFatalFailure()) return;
   // Enter starts the run and "s", which at the picker deletes and learns,
   // comes with it, before any question.
   session.SendText("\rs");
