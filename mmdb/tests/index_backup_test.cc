@@ -71,11 +71,7 @@ class IndexBackupTest : public ::testing::Test {
     return scratch_.Read("DB/" + name);
   }
   bool Has(const std::string& name) { return scratch_.Exists("DB/" + name); }
-  std::map<std::string, std::string> Files() {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : scratch_.List("DB")) files[name] = Get(name);
-    return files;
-  }
+  std::map<std::string, std::string> Files() { return scratch_.Contents("DB"); }
   // Slots holding backups numbered by their own contents.
   void TakeSlots(const Program& p, std::initializer_list<int> slots) {
     for (int n : slots) Put(Slot(p, n), IndexBytes(2, 50 + n));

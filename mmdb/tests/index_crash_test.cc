@@ -3,10 +3,7 @@
 // database still has a complete index, the old one or the new one, no
 // backup is lost, and the next run puts everything right.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +19,6 @@
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/failure.h"
 #include "platform/file_step.h"
-#include "shell/program_end.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/program_run.h"
 
@@ -85,33 +81,17 @@ class IndexCrashTest : public ::testing::TestWithParam<bool> {
   // Runs the replacement in a child that is killed before its file step
   // `k`. True when the child was killed, false when it ran to its end.
   bool RunChildKilledAt(int k) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      testing_support::FileFaults faults;
-      PlanFileSystem(faults, GetParam());
-      faults.FailStep(k, testing_support::kKillHere);
-      try {
-        RunReplacement();
-      } catch (const shell::ProgramEnd&) {
-        _exit(3);  // an error report
-      }
-      _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the run failed at step " << k;
-    return false;
+    return testing_support::KilledInChild(
+        [&] {
+          testing_support::FileFaults faults;
+          PlanFileSystem(faults, GetParam());
+          faults.FailStep(k, testing_support::kKillHere);
+          RunReplacement();
+        },
+        "the run stopped at step " + std::to_string(k));
   }
 
-  std::map<std::string, std::string> Files() {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : scratch_.List("DB")) {
-      files[name] = scratch_.Read("DB/" + name);
-    }
-    return files;
-  }
+  std::map<std::string, std::string> Files() { return scratch_.Contents("DB"); }
 
   // A complete index is live, every backup is whole, and the old index and
   // both earlier backups are each somewhere.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -16,7 +14,7 @@
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/failure.h"
 #include "platform/file_step.h"
-#include "shell/program_end.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/program_run.h"
 
 namespace mmdb {
@@ -58,33 +56,17 @@ class IndexRestoreTest : public ::testing::Test {
   // Restores INDEXOLD.RX1 in a child stopped at step `k`. True when it was
   // stopped, false when it ran to its end.
   bool RestoreStoppedAt(int k) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      steps_taken = 0;
-      kill_at = k;
-      platform::SetFileStepHook(Step);
-      try {
-        RestoreIndexBackup("DB\\", kRbrxBackupScreen, 1);
-      } catch (const shell::ProgramEnd&) {
-        _exit(3);  // an error report
-      }
-      _exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the restore failed at step " << k;
-    return false;
+    return testing_support::KilledInChild(
+        [&] {
+          steps_taken = 0;
+          kill_at = k;
+          platform::SetFileStepHook(Step);
+          RestoreIndexBackup("DB\\", kRbrxBackupScreen, 1);
+        },
+        "the restore stopped at step " + std::to_string(k));
   }
 
-  std::map<std::string, std::string> Files() {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : scratch_.List("DB")) {
-      files[name] = scratch_.Read("DB/" + name);
-    }
-    return files;
-  }
+  std::map<std::string, std::string> Files() { return scratch_.Contents("DB"); }
 
   void ExpectNothingLost(const std::string& when) {
     SCOPED_TRACE(when);

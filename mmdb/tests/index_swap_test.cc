@@ -96,11 +96,7 @@ class IndexSwapTest : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Files(const std::string& folder = "DB") {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : scratch_.List(folder)) {
-      files[name] = scratch_.Read(folder + "/" + name);
-    }
-    return files;
+    return scratch_.Contents(folder);
   }
 
   struct stat Stat(const std::string& name) {

@@ -1,8 +1,13 @@
 #include "tests/support/file_faults.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <utility>
+
+#include "shell/program_end.h"
 
 namespace testing_support {
 namespace {
@@ -103,6 +108,24 @@ std::vector<std::string> FileFaults::Log() const { return Texts(false); }
 
 std::vector<std::string> FileFaults::DirectoryLog() const {
   return Texts(true);
+}
+
+bool KilledInChild(const std::function<void()>& body, const std::string& what) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    try {
+      body();
+    } catch (const shell::ProgramEnd&) {
+      _exit(3);  // an error report
+    }
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << what << " failed";
+  return false;
 }
 
 }  // namespace testing_support

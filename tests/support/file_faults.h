@@ -4,6 +4,7 @@
 #ifndef TESTS_SUPPORT_FILE_FAULTS_H_
 #define TESTS_SUPPORT_FILE_FAULTS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ class FileFaults {
   // what a crash leaves.
   std::vector<std::string> DirectoryLog() const;
 };
+
+// Runs `body` in a forked child, as a program run that may be stopped by a
+// kKillHere fault. True when the child was killed; otherwise false, with a
+// test failure unless it ended normally (an error report in the child, a
+// shell::ProgramEnd, counts as a failure of `what`).
+bool KilledInChild(const std::function<void()>& body, const std::string& what);
 
 }  // namespace testing_support
 

@@ -49,6 +49,15 @@ void ScratchDirectory::MakeDirectory(const std::string& name) const {
   std::filesystem::create_directories(std::filesystem::path(path_) / name);
 }
 
+std::map<std::string, std::string> ScratchDirectory::Contents(
+    const std::string& folder) const {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : List(folder)) {
+    files[name] = Read(folder + "/" + name);
+  }
+  return files;
+}
+
 std::vector<std::string> ScratchDirectory::List(
     const std::string& folder) const {
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #ifndef TESTS_SUPPORT_SCRATCH_DIRECTORY_H_
 #define TESTS_SUPPORT_SCRATCH_DIRECTORY_H_
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class ScratchDirectory {
   void MakeDirectory(const std::string& name) const;
   // Entries of a folder, sorted.
   std::vector<std::string> List(const std::string& folder = ".") const;
+  // Every file of `folder` by name, with its bytes.
+  std::map<std::string, std::string> Contents(const std::string& folder) const;
 
  private:
   std::string path_;
