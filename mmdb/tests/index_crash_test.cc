@@ -30,22 +30,12 @@ using mmdb_testing::kRbrxBackupScreen;
 
 constexpr int kRecipes = 4;
 
-// Without hard links (vfat, exFAT) every link fails as it does there.
 void PlanFileSystem(testing_support::FileFaults& faults, bool links) {
-  if (!links) {
-    faults.FailEvery(platform::FileStep::kLink, "INDEXOLD.RX0", EPERM);
-  }
+  if (!links) mmdb_testing::PlanWithoutLinks(faults);
 }
 
 std::string Changed(const std::string& index) {
-  std::string result = index.substr(0, kRecordSize);
-  for (size_t at = kRecordSize; at < index.size(); at += kRecordSize) {
-    RecipeIndexRecord record;
-    index.copy(record.bytes, kRecordSize, at);
-    SetCategoryText(record, 2, "Crashed");
-    result += mmdb_testing::RecordBytes(record);
-  }
-  return result;
+  return mmdb_testing::WithCategory(index, "Crashed");
 }
 
 // The cleaning run's part in one database.

@@ -36,14 +36,7 @@ using testing_support::FileFaults;
 constexpr int kRecipes = 4;
 
 std::string Changed(const std::string& index) {
-  std::string result = index.substr(0, kRecordSize);
-  for (size_t at = kRecordSize; at < index.size(); at += kRecordSize) {
-    RecipeIndexRecord record;
-    index.copy(record.bytes, kRecordSize, at);
-    SetCategoryText(record, 2, "Swapped");
-    result += mmdb_testing::RecordBytes(record);
-  }
-  return result;
+  return mmdb_testing::WithCategory(index, "Swapped");
 }
 
 // A file system with links, and one without (vfat, exFAT), where every
@@ -56,9 +49,7 @@ const Links kWithLinks = {"with links", true};
 const Links kWithoutLinks = {"without links", false};
 
 void PlanFileSystem(FileFaults& faults, const Links& links) {
-  if (!links.available) {
-    faults.FailEvery(FileStep::kLink, "INDEXOLD.RX0", EPERM);
-  }
+  if (!links.available) mmdb_testing::PlanWithoutLinks(faults);
 }
 
 class IndexSwapTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "shell/furniture.h"
 #include "shell/profile.h"
 #include "shell/state.h"
+#include "tests/support/file_faults.h"
 
 namespace mmdb_testing {
 
@@ -141,6 +143,27 @@ inline void CopyRecordsChanging(platform::DosFile& old_index,
     mmdb::WriteRecord(new_index, n, record);
     if (sync_each) new_index.Sync();
   }
+}
+
+// `index` with category 2 of every recipe set to `text`: what a run that
+// copies its records through CopyRecordsChanging leaves live.
+inline std::string WithCategory(const std::string& index,
+                                std::string_view text) {
+  std::string result = index.substr(0, mmdb::kRecordSize);
+  for (size_t at = mmdb::kRecordSize; at < index.size();
+       at += mmdb::kRecordSize) {
+    mmdb::RecipeIndexRecord record;
+    index.copy(record.bytes, mmdb::kRecordSize, at);
+    mmdb::SetCategoryText(record, 2, text);
+    result += RecordBytes(record);
+  }
+  return result;
+}
+
+// A file system without hard links (vfat, exFAT): every link made for the
+// first backup fails as it does there.
+inline void PlanWithoutLinks(testing_support::FileFaults& faults) {
+  faults.FailEvery(platform::FileStep::kLink, "INDEXOLD.RX0", EPERM);
 }
 
 }  // namespace mmdb_testing
