@@ -50,6 +50,16 @@ std::string Launcher(const ScratchDirectory& dir, const std::string& folder,
   return "sh " + script;
 }
 
+// A copy of ORDL in bin/ beside a sort that never ends and writes its
+// process id to QSORT.PID: ORDL looks for QSORT in its own folder first.
+void PutOrdlBesideAStuckSort(const ScratchDirectory& dir) {
+  dir.MakeDirectory("bin");
+  fs::copy_file(BinDir() + "/ORDL", dir.path() + "/bin/ORDL");
+  fs::permissions(dir.path() + "/bin/ORDL", fs::perms::owner_all);
+  dir.Write("bin/QSORT", "#!/bin/sh\necho $$ > QSORT.PID\nexec sleep 60\n");
+  fs::permissions(dir.path() + "/bin/QSORT", fs::perms::owner_all);
+}
+
 pid_t WaitForPid(const std::string& file, double seconds = 10) {
   const auto deadline =
       std::chrono::steady_clock::now() +
@@ -135,13 +145,7 @@ TEST(EndToEndLockTest, AnInterruptedSortLeavesNothingBehind) {
     dir.Write("DB/INDEX.MME", index);
     dir.Write("W/ORDL.PRM",
               ParameterFileText(kOrdlSortOnly, ".\\", {"D:\\DB\\"}));
-    // A copy of ORDL beside a sort that never ends: ORDL looks for QSORT
-    // in its own folder first.
-    dir.MakeDirectory("bin");
-    fs::copy_file(BinDir() + "/ORDL", dir.path() + "/bin/ORDL");
-    fs::permissions(dir.path() + "/bin/ORDL", fs::perms::owner_all);
-    dir.Write("bin/QSORT", "#!/bin/sh\necho $$ > QSORT.PID\nexec sleep 60\n");
-    fs::permissions(dir.path() + "/bin/QSORT", fs::perms::owner_all);
+    PutOrdlBesideAStuckSort(dir);
     TmuxSession session(dir.path() + "/W",
                         Launcher(dir, "W", dir.path() + "/bin/ORDL"));
     ASSERT_TRUE(session.WaitFor("Press any key to continue"))
@@ -182,11 +186,7 @@ TEST(EndToEndLockTest, ASortLeftByAKilledRunKeepsItsFolderLocked) {
   dir.Write("DB/INDEX.MME", testing_support::TwoRecordIndex());
   dir.Write("W/ORDL.PRM",
             ParameterFileText(kOrdlSortOnly, ".\\", {"D:\\DB\\"}));
-  dir.MakeDirectory("bin");
-  fs::copy_file(BinDir() + "/ORDL", dir.path() + "/bin/ORDL");
-  fs::permissions(dir.path() + "/bin/ORDL", fs::perms::owner_all);
-  dir.Write("bin/QSORT", "#!/bin/sh\necho $$ > QSORT.PID\nexec sleep 60\n");
-  fs::permissions(dir.path() + "/bin/QSORT", fs::perms::owner_all);
+  PutOrdlBesideAStuckSort(dir);
   TmuxSession killed(dir.path() + "/W",
                      Launcher(dir, "W", dir.path() + "/bin/ORDL", true));
   ASSERT_TRUE(killed.WaitFor("Press any key to continue")) << killed.Capture();
