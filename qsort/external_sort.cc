@@ -263,10 +263,14 @@ bool SortInto(const std::string& input, const std::string& output,
     const int64_t input_size = RegularFileSize(in.fd());
     const unsigned threads = SortThreads();
     // A file that fills the buffer will touch all of it; a smaller one
-    // touches its own size and some more for its index.
+    // touches its own size and some more for its index, unless it is
+    // mapped whole.
     if (input_size > 0) {
       const auto size = static_cast<uint64_t>(input_size);
-      buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
+      if (size >= buffer_bytes ||
+          !buffer.MapWholeInput(in.fd(), static_cast<size_t>(size))) {
+        buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
+      }
     }
     for (;;) {
       const FillResult result =

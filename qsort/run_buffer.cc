@@ -21,7 +21,8 @@ constexpr size_t kSmallestRead = size_t{4} << 10;
 }  // namespace
 
 RunBuffer::RunBuffer(size_t bytes)
-    : data_(nullptr),
+    : block_(nullptr),
+      data_(nullptr),
       bytes_(bytes),
       limit_(bytes / alignof(LineRef) * alignof(LineRef)) {
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
@@ -31,11 +32,15 @@ RunBuffer::RunBuffer(size_t bytes)
   // makes the kernel compact memory at the first touch, which cost more
   // than all the sorting.
   madvise(block, bytes, MADV_NOHUGEPAGE);
-  data_ = static_cast<unsigned char*>(block);
+  block_ = static_cast<unsigned char*>(block);
+  data_ = block_;
 }
 
 RunBuffer::~RunBuffer() {
-  if (data_ != nullptr) munmap(data_, bytes_);
+  if (mapped_bytes_ > 0) {
+    munmap(const_cast<unsigned char*>(data_), mapped_bytes_);
+  }
+  if (block_ != nullptr) munmap(block_, bytes_);
 }
 
 void RunBuffer::Prefault(size_t bytes, unsigned threads) {
@@ -48,25 +53,65 @@ void RunBuffer::Prefault(size_t bytes, unsigned threads) {
     for (size_t page = pages * p / parts; page < pages * (p + 1) / parts;
          ++page) {
       // Any write makes the page; the block is zero anyway.
-      reinterpret_cast<volatile unsigned char*>(data_)[page * kPage] = 0;
+      reinterpret_cast<volatile unsigned char*>(block_)[page * kPage] = 0;
     }
   });
 }
 
 LineRef* RunBuffer::Refs() const {
-  return std::launder(reinterpret_cast<LineRef*>(data_ + RefsStart()));
+  return std::launder(reinterpret_cast<LineRef*>(block_ + RefsStart()));
 }
 
 bool RunBuffer::AddLine(size_t offset, size_t length) {
   if (RefsStart() < end_ + sizeof(LineRef)) return false;
-  LineRef* ref = new (data_ + RefsStart() - sizeof(LineRef))
+  LineRef* ref = new (block_ + RefsStart() - sizeof(LineRef))
       LineRef{0, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
   SetFirstChunk(data_, ref);
   ++ref_count_;
   return true;
 }
 
+bool RunBuffer::MapWholeInput(int fd, size_t size) {
+  if (block_ == nullptr || size == 0 || size >= limit_ || lines_taken_ > 0 ||
+      end_ > 0) {
+    return false;
+  }
+  void* mapped =
+      mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (mapped == MAP_FAILED) return false;
+  const auto* bytes = static_cast<const unsigned char*>(mapped);
+  // A last line without its line end needs CR LF added: read, not mapped.
+  if (bytes[size - 1] != '\n') {
+    munmap(mapped, size);
+    return false;
+  }
+  data_ = bytes;
+  end_ = size;
+  size_t offset = 0;
+  while (offset < size) {
+    const void* lf = std::memchr(bytes + offset, '\n', size - offset);
+    const size_t length =
+        static_cast<const unsigned char*>(lf) + 1 - (bytes + offset);
+    if (!AddLine(offset, length)) {
+      // The index entries do not fit beside the file.
+      munmap(mapped, size);
+      data_ = block_;
+      end_ = 0;
+      ref_count_ = 0;
+      return false;
+    }
+    offset += length;
+  }
+  mapped_bytes_ = size;
+  taken_ = size;
+  input_ended_ = true;
+  bytes_taken_ = size;
+  lines_taken_ = ref_count_;
+  return true;
+}
+
 FillResult RunBuffer::Fill(int fd, size_t byte_limit) {
+  if (mapped_bytes_ > 0) return FillResult::kEnd;
   const FillResult result = FillRun(fd, byte_limit);
   bytes_taken_ += taken_;
   lines_taken_ += ref_count_;
@@ -74,17 +119,17 @@ FillResult RunBuffer::Fill(int fd, size_t byte_limit) {
 }
 
 FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
-  std::memmove(data_, data_ + taken_, end_ - taken_);
+  std::memmove(block_, block_ + taken_, end_ - taken_);
   end_ -= taken_;
   taken_ = 0;
   ref_count_ = 0;
   for (;;) {
     while (taken_ < end_) {
       if (taken_ >= byte_limit && ref_count_ > 0) return FillResult::kFull;
-      const void* lf = std::memchr(data_ + taken_, '\n', end_ - taken_);
+      const void* lf = std::memchr(block_ + taken_, '\n', end_ - taken_);
       if (lf == nullptr) break;
       const size_t length =
-          static_cast<const unsigned char*>(lf) + 1 - (data_ + taken_);
+          static_cast<const unsigned char*>(lf) + 1 - (block_ + taken_);
       if (!AddLine(taken_, length)) return FillResult::kFull;
       taken_ += length;
     }
@@ -95,8 +140,8 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
       if (RefsStart() < end_ + 2 + sizeof(LineRef)) {
         return ref_count_ > 0 ? FillResult::kFull : FillResult::kLineTooLong;
       }
-      data_[end_++] = '\r';
-      data_[end_++] = '\n';
+      block_[end_++] = '\r';
+      block_[end_++] = '\n';
       AddLine(taken_, end_ - taken_);
       taken_ = end_;
       return FillResult::kEnd;
@@ -113,7 +158,7 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
     if (want > kSmallestRead) want = std::max(want / 2, kSmallestRead);
     want = std::min(want, kReadChunk);
     if (end_ < byte_limit) want = std::min(want, byte_limit - end_);
-    const ssize_t n = ReadSome(fd, data_ + end_, want);
+    const ssize_t n = ReadSome(fd, block_ + end_, want);
     if (n < 0) return FillResult::kReadError;
     if (n == 0) input_ended_ = true;
     end_ += static_cast<size_t>(n);

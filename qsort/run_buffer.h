@@ -1,6 +1,8 @@
 // The sort buffer: one block of memory holding the bytes of as many input
 // lines as fit at its front and their LineRefs at its back, so the whole
-// run, index included, stays within the configured size.
+// run, index included, stays within the configured size. An input file that
+// fits whole is mapped instead of read: its lines stay in the page cache and
+// only their LineRefs take the block.
 #ifndef QSORT_RUN_BUFFER_H_
 #define QSORT_RUN_BUFFER_H_
 
@@ -35,17 +37,25 @@ class RunBuffer {
   RunBuffer& operator=(const RunBuffer&) = delete;
 
   // False when the block could not be had.
-  bool ok() const { return data_ != nullptr; }
+  bool ok() const { return block_ != nullptr; }
 
   // Has the kernel provide the first `bytes` of the block now, shared among
   // `threads` threads, rather than one page at a time as reading reaches
   // them: a fresh page costs more to provide than to fill.
   void Prefault(size_t bytes, unsigned threads);
 
+  // Maps the regular file fd of `size` bytes as the one run, when it and
+  // its index entries fit the block and it ends with a line end; false
+  // otherwise, with nothing taken (the lines are then read by Fill). Saves
+  // copying the input and the kernel providing a fresh page for every 4 KiB
+  // of it, which cost more than sorting a file of the usual size.
+  bool MapWholeInput(int fd, size_t size);
+
   // Starts a new run: the bytes read but not yet taken by the last run move
   // to the front, then lines are read from fd until the buffer is full or
   // the input ends. A last line without a line end gets CR LF. A run that
-  // holds byte_limit bytes takes no further line (but always one).
+  // holds byte_limit bytes takes no further line (but always one). With the
+  // input mapped, it is the one run: kEnd at once.
   FillResult Fill(int fd, size_t byte_limit = SIZE_MAX);
 
   // Orders the lines of the current run, with up to `threads` threads.
@@ -69,7 +79,10 @@ class RunBuffer {
   bool AddLine(size_t offset, size_t length);
   FillResult FillRun(int fd, size_t byte_limit);
 
-  unsigned char* data_;
+  unsigned char* block_;
+  // The lines' bytes: the front of the block, or the mapped input.
+  const unsigned char* data_;
+  size_t mapped_bytes_ = 0;  // of the input, when mapped
   size_t bytes_;
   size_t limit_;          // end of the block, rounded for LineRef alignment
   size_t end_ = 0;        // end of the bytes read

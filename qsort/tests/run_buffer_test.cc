@@ -135,6 +135,50 @@ TEST_F(RunBufferTest, EmptyInput) {
   EXPECT_EQ(buffer.line_count(), 0u);
 }
 
+TEST_F(RunBufferTest, AFileThatFitsIsMappedAsTheOneRun) {
+  const std::string text = NumberedLines(500, 30) + "0 again\r\n";
+  const int fd = Open(text);
+  RunBuffer buffer(64 << 10);
+  ASSERT_TRUE(buffer.MapWholeInput(fd, text.size()));
+  EXPECT_EQ(buffer.Fill(fd), FillResult::kEnd);
+  EXPECT_EQ(buffer.line_count(), 501u);
+  EXPECT_EQ(buffer.bytes_taken(), text.size());
+  EXPECT_EQ(buffer.lines_taken(), 501u);
+  // Equal keys keep their input order, as when read.
+  EXPECT_TRUE(Lines(buffer) == qs_test::ReferenceSort(text));
+}
+
+TEST_F(RunBufferTest, WhatCannotBeMappedIsReadInstead) {
+  const struct {
+    const char* what;
+    std::string text;
+    size_t buffer_bytes;
+  } cases[] = {
+      // The last line needs CR LF added.
+      {"no line end at the end", "B\r\nA", 4096},
+      // 100 lines of 20 bytes and their 16-byte entries need 3,600 bytes.
+      {"index does not fit beside it", NumberedLines(100, 20), 3072},
+  };
+  for (const auto& c : cases) {
+    const int fd = Open(c.text);
+    RunBuffer buffer(c.buffer_bytes);
+    EXPECT_FALSE(buffer.MapWholeInput(fd, c.text.size())) << c.what;
+    EXPECT_EQ(buffer.line_count(), 0u) << c.what;
+    std::string taken;
+    FillResult result;
+    do {
+      result = buffer.Fill(fd);
+      ASSERT_TRUE(result == FillResult::kFull || result == FillResult::kEnd)
+          << c.what;
+      taken += Lines(buffer);
+    } while (result == FillResult::kFull);
+    EXPECT_TRUE(qs_test::ReferenceSort(taken) == qs_test::ReferenceSort(c.text))
+        << c.what;
+    close(fd);
+    fd_ = -1;
+  }
+}
+
 TEST_F(RunBufferTest, ReadError) {
   ASSERT_EQ(mkdir(dir_.File("D").c_str(), 0777), 0);
   fd_ = open(dir_.File("D").c_str(), O_RDONLY);
