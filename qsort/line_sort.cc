@@ -12,8 +12,10 @@ namespace qs {
 namespace {
 
 // Buckets of at least this many refs are handed to the next free thread;
-// smaller ones are sorted at once by the thread that made them.
-constexpr size_t kTaskMin = size_t{16} << 10;
+// smaller ones are sorted at once by the thread that made them. Titles
+// spread over a few dozen first letters, so at 100,000 lines a bucket
+// holds a few thousand: small tasks are what lets the threads share them.
+constexpr size_t kTaskMin = size_t{2} << 10;
 // Fewer refs than this are not worth starting threads for.
 constexpr size_t kThreadedMin = size_t{64} << 10;
 constexpr unsigned kMaxThreads = 8;
