@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <ostream>
 
 #include "reliability/bad_input_cases.h"
 #include "reliability/bad_input_inputs.h"
@@ -28,6 +29,9 @@ struct Campaign {
   BadInputCase run;
   int ci_cases;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Campaign& c, std::ostream* os) { *os << c.name; }
 
 std::string KeepInput(const Campaign& campaign, uint64_t seed, int index,
                       const std::string& input) {

@@ -2,6 +2,7 @@
 // that a random campaign may take long to hit.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "reliability/bad_input_cases.h"
@@ -55,6 +56,9 @@ struct Example {
   std::string bytes;
   const char* outcome;  // as the case names it
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Example& c, std::ostream* os) { *os << c.name; }
 
 class BadInputExampleTest : public testing::TestWithParam<Example> {};
 

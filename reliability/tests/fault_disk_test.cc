@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "reliability/campaign_setting.h"
 #include "reliability/fault_mounts.h"
@@ -33,6 +34,11 @@ struct ProgramSection {
 
 std::string NameOf(Program program) {
   return std::string(ProfileOf(program).program_code);
+}
+
+// Failures name the case, not its bytes.
+void PrintTo(const ProgramSection& c, std::ostream* os) {
+  *os << NameOf(c.program) << ", section " << c.section;
 }
 
 class DatabaseOnFullDiskTest
@@ -174,6 +180,9 @@ struct ReadOnlyCase {
   bool earlier_backups;
   int section;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadOnlyDatabaseTest : public FaultTest,
                              public testing::WithParamInterface<ReadOnlyCase> {

@@ -3,6 +3,7 @@
 // report with the right code and no database is damaged.
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "reliability/tests/fault_fixture.h"
 
@@ -16,6 +17,9 @@ struct VanishCase {
   int code;
   int section;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
 
 class VanishingDatabaseTest : public FaultTest,
                               public testing::WithParamInterface<VanishCase> {};
@@ -55,6 +59,9 @@ struct SortCase {
   const char* mode;  // of the stand-in QSORT
   int section;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingSortTest : public FaultTest,
                         public testing::WithParamInterface<SortCase> {};

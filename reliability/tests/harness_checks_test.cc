@@ -3,6 +3,7 @@
 // refuses raw control bytes, index checks that refuse every kind of damage.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "mmdb/recipe_record.h"
@@ -38,6 +39,9 @@ struct ByteCase {
   std::string bytes;
   bool accepted;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalBytesTest : public testing::TestWithParam<ByteCase> {};
 

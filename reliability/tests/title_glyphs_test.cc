@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "reliability/campaign_setting.h"
@@ -93,6 +94,11 @@ struct GlyphRun {
   const char* header;
   const char* closing;
 };
+
+// Failures name the program, not the case's bytes.
+void PrintTo(const GlyphRun& c, std::ostream* os) {
+  *os << ProfileOf(c.program).program_code;
+}
 
 class TitleGlyphRunTest : public testing::TestWithParam<GlyphRun> {};
 
