@@ -224,9 +224,22 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
     }
     // Reading ahead pays only for a walk through the file; a read that
     // jumps (the re-sort fetches records in title order) takes just what
-    // it asks for, or every record would cost a buffer's worth of copying.
+    // it asks for, or every record would cost a buffer's worth of copying,
+    // and takes it straight into the caller's memory.
     const bool continues = offset == last_read_end_ || offset == end;
-    read_buffer_.resize(continues ? std::max(kBufferSize, size) : size);
+    if (!continues) {
+      read_buffer_.clear();
+      ssize_t n = ReadSome(fd_, linux_path_, data, size, offset);
+      if (n < 0) return Fail(errno);
+      data += n;
+      size -= static_cast<size_t>(n);
+      offset += n;
+      // What is missing lies at the end of the file: the next round reads
+      // there, finds nothing and gives zeros.
+      last_read_end_ = offset;
+      continue;
+    }
+    read_buffer_.resize(std::max(kBufferSize, size));
     ssize_t n = ReadSome(fd_, linux_path_, read_buffer_.data(),
                          read_buffer_.size(), offset);
     if (n < 0) {

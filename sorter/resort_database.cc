@@ -110,8 +110,9 @@ void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
 // The records of the next lines of the sorted file. The lines name the
 // records in random order, and one read per record costs more than the
 // copying; fetched a batch at a time in file order, records that lie close
-// together come in one read.
-constexpr size_t kBatchRecords = 8192;
+// together come in one read. The larger the batch, the closer they lie: a
+// batch of 16,384 records takes 10 MiB.
+constexpr size_t kBatchRecords = 16384;
 constexpr int32_t kMostRecordsPerRead = 256;  // 158 KiB
 constexpr int32_t kLargestGapRead = 12;       // records read and not used
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,17 @@ TEST_F(DosPathTest, RecordsReadBackWhatWasWritten) {
   // Past the end a record reads as zero bytes.
   ASSERT_TRUE(file.ReadAt(400 * 634, back, 634));
   EXPECT_EQ(back[0], 0);
+  // Reads that jump about, as the re-sort's do, each get their own bytes;
+  // one across the end gets what is there and zeros after it.
+  for (int n : {17, 5, 250, 6, 0}) {
+    ASSERT_TRUE(file.ReadAt(int64_t{n} * 634, back, 634));
+    EXPECT_EQ(static_cast<unsigned char>(back[0]), n) << n;
+    EXPECT_EQ(back[633], 'a') << n;
+  }
+  std::fill(std::begin(back), std::end(back), 'x');
+  ASSERT_TRUE(file.ReadAt(300 * 634 - 10, back, 634));
+  EXPECT_EQ(std::string(back, 10), std::string(10, 'a'));
+  EXPECT_EQ(std::string(back + 10, 624), std::string(624, '\0'));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(fs::file_size(root_ / "R.DAT"), 300u * 634);
 }
