@@ -1,5 +1,7 @@
 #include "mmdb/work_file_line.h"
 
+#include <algorithm>
+
 #include "shell/progress_figures.h"
 
 namespace mmdb {
@@ -21,10 +23,14 @@ std::string_view Slice(std::string_view line, size_t from, size_t count) {
 void AppendWorkFileColumn(std::string_view text, size_t width,
                           std::string* line) {
   const size_t start = line->size();
-  AppendColumn(text, width, line);
-  for (size_t i = start; i < line->size(); ++i) {
-    char& c = (*line)[i];
-    if (c == '\r' || c == '\n') c = ' ';
+  const size_t n = std::min(text.size(), width);
+  line->resize(start + width, ' ');
+  char* out = line->data() + start;
+  // Without a branch the compiler takes the column in wide steps: it is
+  // done twice for every recipe of every gathering.
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    out[i] = c == '\r' || c == '\n' ? ' ' : c;
   }
 }
 
