@@ -3,12 +3,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace testing_support {
 namespace {
@@ -33,7 +36,8 @@ int StatusOf(int status) {
 }  // namespace
 
 PtyProgram::PtyProgram(const std::vector<std::string>& command,
-                       const std::string& directory) {
+                       const std::string& directory,
+                       PtyEnvironment environment) {
   struct winsize size = {};
   size.ws_row = TerminalModel::kRows;
   size.ws_col = TerminalModel::kColumns;
@@ -44,9 +48,16 @@ PtyProgram::PtyProgram(const std::vector<std::string>& command,
   pid_ = forkpty(&fd_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    execv(argv[0], argv.data());
+    if (environment == PtyEnvironment::kKnownTerminal) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+    } else {
+      setenv("TERM", "xterm", 0);
+    }
+    if (argv[0] != nullptr) execvp(argv[0], argv.data());
+    // On the terminal, where whoever reads the screen sees it.
+    std::fprintf(stderr, "cannot start %s: %s\r\n",
+                 argv[0] ? argv[0] : "nothing", std::strerror(errno));
     _exit(127);
   }
 }
@@ -59,20 +70,31 @@ PtyProgram::~PtyProgram() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool PtyProgram::ReadSome(double seconds) {
+bool PtyProgram::Read(double seconds) {
   struct pollfd p = {fd_, POLLIN, 0};
-  int ready = poll(&p, 1, static_cast<int>(seconds * 1000));
+  const long long nanoseconds =
+      seconds > 0 ? static_cast<long long>(seconds * 1e9) : 0;
+  const struct timespec wait = {static_cast<time_t>(nanoseconds / 1000000000),
+                                static_cast<long>(nanoseconds % 1000000000)};
+  int ready = ppoll(&p, 1, &wait, nullptr);
   if (ready <= 0) return ready == 0 || errno == EINTR;
+  // Larger than a pseudo-terminal ever holds, so one read takes it all.
   char buffer[65536];
   ssize_t n = read(fd_, buffer, sizeof buffer);
   if (n > 0) {
-    std::string_view bytes(buffer, static_cast<size_t>(n));
-    screen_.Feed(bytes);
-    output_.append(bytes);
+    output_.append(buffer, static_cast<size_t>(n));
+    if (follow_screen_) FollowScreen(true);
     return true;
   }
   // EIO: the program and everything holding its terminal are gone.
   return n < 0 && errno == EINTR;
+}
+
+void PtyProgram::FollowScreen(bool follow) {
+  follow_screen_ = follow;
+  if (!follow) return;
+  screen_.Feed(std::string_view(output_).substr(screen_fed_));
+  screen_fed_ = output_.size();
 }
 
 bool PtyProgram::WaitFor(std::string_view text, double seconds) {
@@ -81,7 +103,7 @@ bool PtyProgram::WaitFor(std::string_view text, double seconds) {
   while (!screen_.Contains(text)) {
     double left = Left(deadline);
     if (left <= 0) return false;
-    if (!ReadSome(std::min(left, 0.05)) && !running()) {
+    if (!Read(std::min(left, 0.05)) && !running()) {
       return screen_.Contains(text);
     }
   }
@@ -100,7 +122,7 @@ void PtyProgram::Send(std::string_view bytes) {
 void PtyProgram::ReadFor(double seconds) {
   const Clock::time_point deadline = After(seconds);
   for (double left = seconds; left > 0; left = Left(deadline)) {
-    if (!ReadSome(left)) return;
+    if (!Read(left)) return;
   }
 }
 
@@ -111,16 +133,29 @@ void PtyProgram::Kill() {
   kill(pid_, SIGKILL);
 }
 
+void PtyProgram::Resize(int rows, int columns) {
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(fd_, TIOCSWINSZ, &size);
+}
+
+bool PtyProgram::Reap(int options) {
+  int status = 0;
+  pid_t done;
+  do {
+    done = wait4(pid_, &status, options, &usage_);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return false;
+  ended_ = true;
+  // A failing wait4 (no such child) leaves nothing to wait for.
+  status_ = done == pid_ ? StatusOf(status) : -1;
+  return true;
+}
+
 bool PtyProgram::running() {
   if (pid_ <= 0 || ended_) return false;
-  int status = 0;
-  pid_t done = waitpid(pid_, &status, WNOHANG);
-  if (done == pid_) {
-    ended_ = true;
-    status_ = StatusOf(status);
-    return false;
-  }
-  return done == 0;
+  return !Reap(WNOHANG);
 }
 
 int PtyProgram::Wait(double seconds) {
@@ -129,23 +164,15 @@ int PtyProgram::Wait(double seconds) {
     double left = Left(deadline);
     if (left <= 0) {
       Kill();
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      ended_ = true;
+      Reap(0);
       status_ = -1;
       return -1;
     }
-    if (!ReadSome(std::min(left, 0.05))) {
-      // End of output: only the exit is left to wait for.
-      int status = 0;
-      if (waitpid(pid_, &status, 0) == pid_) {
-        ended_ = true;
-        status_ = StatusOf(status);
-      }
-    }
+    // At the end of the output only the exit is left to wait for.
+    if (!Read(std::min(left, 0.05))) Reap(0);
   }
   // Whatever was still buffered in the terminal.
-  for (struct pollfd p = {fd_, POLLIN, 0}; poll(&p, 1, 0) > 0 && ReadSome(0);) {
+  for (struct pollfd p = {fd_, POLLIN, 0}; poll(&p, 1, 0) > 0 && Read(0);) {
   }
   return status_;
 }

@@ -175,6 +175,19 @@ std::string TerminalModel::Text() const {
   return text;
 }
 
+std::string TerminalModel::GlyphText() const {
+  std::string text;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string cells = Row(row);
+    cells.erase(cells.find_last_not_of(' ') + 1);
+    if (row > 1) text += '\n';
+    for (char c : cells) {
+      text += platform::Cp437Glyph(static_cast<uint8_t>(c));
+    }
+  }
+  return text;
+}
+
 bool TerminalModel::Contains(std::string_view text) const {
   for (int row = 1; row <= kRows; ++row) {
     if (Row(row).find(text) != std::string::npos) return true;

@@ -24,6 +24,9 @@ class TerminalModel {
   std::string Row(int row) const;
   std::string Text() const;  // all rows, each ended by "\n"
   bool Contains(std::string_view text) const;
+  // The screen as a user reads it: each row's glyphs in UTF-8 without its
+  // trailing blanks, the rows joined by "\n".
+  std::string GlyphText() const;
 
   int clears() const { return clears_; }  // ESC [ 2 J received
   int bells() const { return bells_; }    // raw BEL bytes received
