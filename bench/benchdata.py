@@ -1,13 +1,16 @@
-"""Inputs the benchmarks and the output comparison share: parameter files,
-fresh copies of generated databases, and a full replace list for RBRX.
+"""What the benchmarks and the output comparison share: parameter files,
+fresh copies of generated databases, a full replace list for RBRX, and a
+program's whole run through mm-ptydrive.
 
 A replace list made here knows every category of the databases that is
 neither on their tables, blank nor the placeholder, so RBRX with
 search/replace on never opens its picker and runs through unattended.
 """
 
+import json
 import os
 import shutil
+import subprocess
 
 RECORD = 634
 FIRST_SLOT = 61
@@ -107,3 +110,21 @@ def write_replace_list(source_dirs, path, pairs=MOST_REPLACE_PAIRS):
     with open(path, "wb") as f:
         f.write(b"".join(lines))
     return live
+
+
+class RunFailed(Exception):
+    pass
+
+
+def drive(driver, directory, argv, nopaint=False, env=None):
+    """Runs argv in `directory` through mm-ptydrive (the path `driver`):
+    the keys typed as each screen shows, the run measured. Returns its
+    figures (see mm-ptydrive --help) as a dict; raises RunFailed with the
+    reason and the screen when the run does not count."""
+    command = [driver] + (["--nopaint"] if nopaint else []) + [
+        "--", directory, *argv]
+    proc = subprocess.run(command, env=env, capture_output=True, text=True)
+    if proc.returncode != 0:
+        raise RunFailed(proc.stderr.rstrip()
+                        or f"mm-ptydrive ended with {proc.returncode}")
+    return json.loads(proc.stdout)

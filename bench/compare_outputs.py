@@ -3,10 +3,11 @@
 byte on generated databases over many option sets.
 
 Runs the programs of OLD_BIN and NEW_BIN (each folder holding RBRX, ORDL,
-TWNL and QSORT) through a pseudo-terminal on fresh copies of the same
-databases, once per option set, and compares every file left in the run
-folder (reports, lists, INDEX.MME, backups, RBRX.REP). A speed-up is only
-taken when this finds nothing.
+TWNL and QSORT; NEW_BIN, a build's bin folder, also mmgen and mm-ptydrive)
+through a pseudo-terminal on fresh copies of the same databases, once per
+option set, and compares every file left in the run folder (reports, lists,
+INDEX.MME, backups, RBRX.REP). A speed-up is only taken when this finds
+nothing.
 
 Usage: bench/compare_outputs.py [--recipes N] [--quick] OLD_BIN NEW_BIN
   --recipes N  recipes of each database (default 20000)
@@ -25,7 +26,6 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import benchdata  # noqa: E402
-import ptydrive  # noqa: E402
 
 
 def rbrx_sets(quick):
@@ -57,11 +57,11 @@ def twnl_sets(quick):
     return sets[:4] if quick else sets
 
 
-def run(bin_dir, program, dirs, run_dir, options, replace_list):
+def run(driver, bin_dir, program, dirs, run_dir, options, replace_list):
     benchdata.fresh_copy(dirs, run_dir, program, options, replace_list)
     try:
-        ptydrive.drive(run_dir, [os.path.join(bin_dir, program)])
-    except ptydrive.RunFailed as e:
+        benchdata.drive(driver, run_dir, [os.path.join(bin_dir, program)])
+    except benchdata.RunFailed as e:
         sys.exit(f"compare_outputs: {program} {''.join(options)}: {e}")
 
 
@@ -90,6 +90,7 @@ def main():
     p.add_argument("new_bin")
     args = p.parse_args()
     old_bin, new_bin = map(os.path.abspath, (args.old_bin, args.new_bin))
+    driver = os.path.join(new_bin, "mm-ptydrive")
 
     work = tempfile.mkdtemp(prefix="mm_compare.")
     try:
@@ -120,8 +121,8 @@ def main():
             for rep in lists:
                 left = os.path.join(work, "old")
                 right = os.path.join(work, "new")
-                run(old_bin, program, dirs, left, options, rep)
-                run(new_bin, program, dirs, right, options, rep)
+                run(driver, old_bin, program, dirs, left, options, rep)
+                run(driver, new_bin, program, dirs, right, options, rep)
                 diff = differences(left, right)
                 label = (f"{program} {'|'.join(options)}"
                          + ("" if rep else " (no RBRX.REP)"))

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """bench/run.py: the benchmarks of RBRX, ORDL, TWNL and QSORT.
 
-Builds the programs (Release, in build-bench/), generates the databases with
-mmgen (one of 100,000 recipes with a 150-entry category table; 1,000,000
-recipes over 10 databases), then measures, each several times, side by side
-in the same run:
+Builds the programs and their driver mm-ptydrive (Release, in
+build-bench/), generates the databases with mmgen (one of 100,000 recipes
+with a 150-entry category table; 1,000,000 recipes over 10 databases), then
+measures, each several times, side by side in the same run:
 
-  1. each program's full run, keys fed through a pseudo-terminal (title
-     key, F5, Enter), against the I/O floor (every INDEX.MME read once and
-     written once with cat), on fresh copies of the databases;
+  1. each program's full run, keys fed through a pseudo-terminal by
+     mm-ptydrive (title key, F5, Enter), against the I/O floor (every
+     INDEX.MME read once and written once with cat), on fresh copies of the
+     databases;
   2. RBRX with search/replace on and a replace list of 4,999 pairs against
      the same run without search/replace;
   3. QSORT against `LC_ALL=C sort -s` on three kinds of work file: random
@@ -35,7 +36,8 @@ Usage: bench/run [--quick] [--runs N] [--runs-large N] [options]
   --large-recipes N  recipes of the large set (default 1000000)
   --databases N      databases of the large set (default 10)
   --categories N     category table entries (default 150)
-  --bin DIR          use the programs in DIR; no build (no RESULTS.md)
+  --bin DIR          use the programs (and mm-ptydrive) in DIR; no build
+                     (no RESULTS.md)
   --build-dir DIR    where to build (default: build-bench in the project)
   --work DIR         scratch folder (default: a new one under $TMPDIR)
   --keep             keep the scratch folder
@@ -59,11 +61,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import benchdata  # noqa: E402
-import ptydrive  # noqa: E402
 
 PROJECT = os.path.dirname(HERE)
 PROGRAMS = ("RBRX", "ORDL", "TWNL")
-TARGETS = ("RBRX", "ORDL", "TWNL", "QSORT", "mmgen")
+DRIVER = "mm-ptydrive"
+TARGETS = ("RBRX", "ORDL", "TWNL", "QSORT", "mmgen", DRIVER)
 RECORD = benchdata.RECORD
 BEGIN_MARK = "<!-- bench/run figures: begin -->"
 END_MARK = "<!-- bench/run figures: end -->"
@@ -180,11 +182,11 @@ def build(build_dir):
 
 
 def make_bench_bin(real_bin, work):
-    """Copies of the three programs beside a QSORT wrapper; the programs
-    look for QSORT in their own folder first."""
+    """Copies of the three programs and their driver beside a QSORT
+    wrapper; the programs look for QSORT in their own folder first."""
     bench_bin = os.path.join(work, "bin")
     os.makedirs(bench_bin)
-    for name in PROGRAMS:
+    for name in (*PROGRAMS, DRIVER):
         shutil.copy2(os.path.join(real_bin, name), bench_bin)
     wrapper = os.path.join(bench_bin, "QSORT")
     with open(wrapper, "w") as f:
@@ -239,9 +241,10 @@ def run_program(bench_bin, program, source_dirs, run_dir, nopaint=False,
     if capture:
         env["BENCH_CAPTURE"] = capture
     try:
-        r = ptydrive.drive(run_dir, [os.path.join(bench_bin, program)],
-                           nopaint=nopaint, env=env)
-    except ptydrive.RunFailed as e:
+        r = benchdata.drive(os.path.join(bench_bin, DRIVER), run_dir,
+                            [os.path.join(bench_bin, program)],
+                            nopaint=nopaint, env=env)
+    except benchdata.RunFailed as e:
         die(f"{program} did not get through:\n{e}")
     qsort_time = 0.0
     qsort_runs = 0
