@@ -1,5 +1,6 @@
 #include "tests/support/pty_program.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -45,6 +46,10 @@ PtyProgram::PtyProgram(const std::vector<std::string>& command,
   std::vector<std::string> words = command;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // Closed by the exec: once it reads as ended, what runs is the program,
+  // no longer a copy of this one (whose memory a reading would show).
+  int exec_pipe[2] = {-1, -1};
+  const bool piped = pipe2(exec_pipe, O_CLOEXEC) == 0;
   pid_ = forkpty(&fd_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -60,6 +65,12 @@ PtyProgram::PtyProgram(const std::vector<std::string>& command,
                  argv[0] ? argv[0] : "nothing", std::strerror(errno));
     _exit(127);
   }
+  if (!piped) return;
+  close(exec_pipe[1]);
+  char byte;
+  while (read(exec_pipe[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(exec_pipe[0]);
 }
 
 PtyProgram::~PtyProgram() {

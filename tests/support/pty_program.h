@@ -28,7 +28,8 @@ class PtyProgram {
  public:
   // Runs `command` (the program first, looked up on PATH when it names no
   // folder) in `directory`; it is the leader of its own session, so it and
-  // any program it starts can be killed together.
+  // any program it starts can be killed together. Returns once the program
+  // runs (or failed to start).
   PtyProgram(const std::vector<std::string>& command,
              const std::string& directory,
              PtyEnvironment environment = PtyEnvironment::kKnownTerminal);
