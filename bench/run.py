@@ -61,6 +61,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import benchdata  # noqa: E402
+import work_floor  # noqa: E402
 
 PROJECT = os.path.dirname(HERE)
 PROGRAMS = ("RBRX", "ORDL", "TWNL")
@@ -106,10 +107,12 @@ SORT_GOAL = 0.4            # x the time of sort
 MEMORY_GOAL_MIB = 32       # own peak, below
 TERMINAL_GOAL = 10.0       # per cent of the processing, below
 
-# Times the real QSORT for the run that started it and, when asked, keeps a
-# hard link to its input (TWNL's work file) before the program deletes it.
+# Times the real QSORT for the run that started it, notes the size of the
+# work file it was handed and, when asked, keeps a hard link to it (TWNL's
+# work file) before the program deletes it.
 WRAPPER = """#!/bin/bash
 start=$EPOCHREALTIME
+size=$(stat -c %%s -- "$1" 2>/dev/null || echo 0)
 if [[ -n "${BENCH_CAPTURE:-}" && ! -e "$BENCH_CAPTURE" ]]; then
   ln -- "$1" "$BENCH_CAPTURE" 2>/dev/null || cp -- "$1" "$BENCH_CAPTURE"
 fi
@@ -117,7 +120,7 @@ fi
 status=$?
 end=$EPOCHREALTIME
 if [[ -n "${BENCH_QSORT_LOG:-}" ]]; then
-  echo "${start/,/.} ${end/,/.} $status" >> "$BENCH_QSORT_LOG"
+  echo "${start/,/.} ${end/,/.} $status $size" >> "$BENCH_QSORT_LOG"
 fi
 exit $status
 """
@@ -247,18 +250,22 @@ def run_program(bench_bin, program, source_dirs, run_dir, nopaint=False,
     except benchdata.RunFailed as e:
         die(f"{program} did not get through:\n{e}")
     qsort_time = 0.0
-    qsort_runs = 0
+    sort_sizes = []
     if os.path.exists(log):
         with open(log) as f:
             for line in f:
-                start, end, status = line.split()
+                start, end, status, size = line.split()
                 if status != "0":
                     die(f"{program}: QSORT ended with status {status}")
                 qsort_time += float(end) - float(start)
-                qsort_runs += 1
+                sort_sizes.append(int(size))
         os.unlink(log)
     r["qsort"] = qsort_time
-    r["qsort_runs"] = qsort_runs
+    r["qsort_runs"] = len(sort_sizes)
+    r["sort_sizes"] = sort_sizes
+    r["outputs"] = {name: os.path.getsize(os.path.join(run_dir, name))
+                    for name in OUTPUTS[program]
+                    if os.path.exists(os.path.join(run_dir, name))}
     check_outputs(program, run_dir, source_dirs)
     shutil.rmtree(run_dir)
     return r
@@ -424,6 +431,7 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
                   for d in dirs)
     res = {"label": label, "recipes": recipes, "databases": len(dirs),
            "floor": [], "floor_sync": [], "runs": {p: [] for p in PROGRAMS},
+           "work_floor": {p: [] for p in PROGRAMS},
            "search_replace": [], "pairs": {p: [] for p in PROGRAMS}}
     scratch = os.path.join(work, "scratch")
     run_dir = os.path.join(work, "run")
@@ -436,9 +444,17 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
             cap = capture if (program == "TWNL" and i == 0) else None
             r = run_program(bench_bin, program, dirs, run_dir, capture=cap)
             res["runs"][program].append(r)
+            if r["qsort_runs"] != work_floor.expected_sorts(program,
+                                                            len(dirs)):
+                die(f"{program} sorted {r['qsort_runs']} work files; the "
+                    "work floor expects "
+                    f"{work_floor.expected_sorts(program, len(dirs))}")
+            res["work_floor"][program].append(work_floor.measure_work_floor(
+                program, dirs, scratch, r["sort_sizes"], r["outputs"]))
             say(f"    {program}: {r['wall']:.3f} s, processing "
                 f"{r['processing']:.3f} s"
                 + (f" (QSORT {r['qsort']:.3f} s)" if r["qsort_runs"] else "")
+                + f", work floor {res['work_floor'][program][-1]:.3f} s"
                 + f", own peak {mib(r['own_peak_kib'] or 0):.1f} MiB, "
                 f"{r['bytes']} terminal bytes")
     for i in range(runs if replace_list else 0):
@@ -483,6 +499,17 @@ def floor_ratios(res, program):
             for r, f in zip(res["runs"][program], res["floor"])]
 
 
+def work_floor_ratios(res, program):
+    """The work floor over the floor measured before the same run."""
+    return [w / f for w, f in zip(res["work_floor"][program], res["floor"])]
+
+
+def over_work_floor(res, program):
+    """Processing over the work floor measured right after it, run by run."""
+    return [r["processing"] / w
+            for r, w in zip(res["runs"][program], res["work_floor"][program])]
+
+
 def search_replace_ratios(res):
     return [on["processing"] / off["processing"]
             for off, on in res["search_replace"]]
@@ -511,9 +538,13 @@ def verdicts(sets, sorts):
     found = []
     large = sets[-1]
     for p in PROGRAMS:
+        verdict = judge(floor_ratios(large, p), FLOOR_GOALS[p])
+        own_traffic = statistics.median(work_floor_ratios(large, p))
+        if own_traffic > FLOOR_GOALS[p]:
+            verdict += (f"; the work floor alone is {own_traffic:.1f} x, "
+                        "so the goal is out of reach")
         found.append((f"{p} <= {FLOOR_GOALS[p]:g} x floor at "
-                      f"{large['recipes']:,} recipes",
-                      judge(floor_ratios(large, p), FLOOR_GOALS[p])))
+                      f"{large['recipes']:,} recipes", verdict))
     small = sets[0]
     if small["search_replace"]:
         found.append((f"RBRX with search/replace <= {SEARCH_REPLACE_GOAL:g} x"
@@ -605,6 +636,26 @@ def format_runs(sets):
                 f"{judge(floor_ratios(res, p), FLOOR_GOALS[p])} |")
     out += ["", "Options of the runs: " + "; ".join(
         f"{p}: {OPTION_TEXT[p]}" for p in PROGRAMS) + ".", ""]
+    out += [
+        "The work floor of a run makes the file traffic of its steps with "
+        "nothing done to the bytes (bench/work_floor.py): the reads, writes, "
+        "syncs and deletions of its indexes, work files (of the sizes QSORT "
+        "was handed) and reports (of the sizes the run left), in 1 MiB "
+        "pieces, right after the run. It is what the steps cost on this "
+        "machine before any computing; a goal below it cannot be met by any "
+        "program that takes those steps.",
+        "",
+        "| recipes | program | work floor | work floor x floor | "
+        "processing x work floor |",
+        "|---|---|---|---|---|",
+    ]
+    for res in sets:
+        for p in PROGRAMS:
+            out.append(f"| {res['recipes']:,} | {p} | "
+                       f"{fmt_s(res['work_floor'][p])} | "
+                       f"{fmt_x(work_floor_ratios(res, p))} | "
+                       f"{fmt_x(over_work_floor(res, p))} |")
+    out.append("")
     return out
 
 
