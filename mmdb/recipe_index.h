@@ -3,7 +3,10 @@
 #ifndef MMDB_RECIPE_INDEX_H_
 #define MMDB_RECIPE_INDEX_H_
 
+#include <sys/uio.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
@@ -14,9 +17,14 @@ namespace mmdb {
 int32_t RecordCount(platform::DosFile& file);
 // Record n, 1-based.
 void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
-// Records first to first + count - 1 in one read.
-void ReadRecords(platform::DosFile& file, int32_t first, int32_t count,
-                 RecipeIndexRecord* records);
+// Records first to first + count - 1 in as few reads as the kernel allows,
+// each straight into places[k - first], or dropped where that is null.
+// `pieces` and `dropped` are the buffers the reads use, kept by the caller
+// from one call to the next.
+void ReadRecordsInto(platform::DosFile& file, int32_t first, int32_t count,
+                     RecipeIndexRecord* const* places,
+                     std::vector<iovec>* pieces,
+                     std::vector<RecipeIndexRecord>* dropped);
 void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record);
 

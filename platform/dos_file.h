@@ -5,6 +5,8 @@
 #ifndef PLATFORM_DOS_FILE_H_
 #define PLATFORM_DOS_FILE_H_
 
+#include <sys/uio.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +49,10 @@ class DosFile {
   // Records: `size` bytes at byte `offset`. Reading past the end fills the
   // rest with zero bytes, as DOS does for a record beyond the file.
   bool ReadAt(int64_t offset, char* data, size_t size);
+  // The bytes from `offset` on into the pieces in turn, in as few system
+  // calls as the kernel allows; past the end the pieces get zero bytes.
+  // The pieces are used up.
+  bool ReadScattered(int64_t offset, iovec* pieces, size_t count);
   bool WriteAt(int64_t offset, const char* data, size_t size);
   // Empties the file (a leftover from an interrupted run must not survive).
   bool Truncate();

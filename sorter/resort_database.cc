@@ -1,6 +1,7 @@
 #include "sorter/resort_database.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -98,7 +99,11 @@ void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
   // The filters never make a line break, so most records need no filtering
   // here.
   const std::string_view stored = mmdb::TitleView(record);
-  if (stored.find_first_of("\r\n") == std::string_view::npos) return;
+  // Two scans for one byte each are much quicker than one for either.
+  if (std::memchr(stored.data(), '\r', stored.size()) == nullptr &&
+      std::memchr(stored.data(), '\n', stored.size()) == nullptr) {
+    return;
+  }
   FilterTitle(stored, options, filtered);
   shown->clear();
   mmdb::AppendWorkFileColumn(*filtered, kTitleColumns, shown);
@@ -121,7 +126,9 @@ struct RecordBatch {
   std::vector<std::string> titles;  // the new titles, 60 columns each
   std::vector<mmdb::RecipeIndexRecord> records;  // of the same lines
   std::vector<uint32_t> by_source;               // line indices in file order
-  std::vector<mmdb::RecipeIndexRecord> run;
+  std::vector<mmdb::RecipeIndexRecord*> places;  // of the records of a read
+  std::vector<iovec> pieces;
+  std::vector<mmdb::RecipeIndexRecord> dropped;
   mmdb::RecipeIndexRecord last_record;  // as read
   std::string last_title;
 };
@@ -148,12 +155,14 @@ void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
       ++j;
     }
     const int32_t last = batch.sources[batch.by_source[j]];
-    batch.run.resize(last - first + 1);
-    mmdb::ReadRecords(old_index, first, last - first + 1, batch.run.data());
+    // Each record read goes straight to its line's place.
+    batch.places.assign(last - first + 1, nullptr);
     for (size_t k = i; k <= j; ++k) {
       const uint32_t line = batch.by_source[k];
-      batch.records[line] = batch.run[batch.sources[line] - first];
+      batch.places[batch.sources[line] - first] = &batch.records[line];
     }
+    mmdb::ReadRecordsInto(old_index, first, last - first + 1,
+                          batch.places.data(), &batch.pieces, &batch.dropped);
     i = j + 1;
   }
 }
