@@ -8,12 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 
 #include "reliability/campaign_setting.h"
 #include "reliability/index_check.h"
 #include "tests/support/program_run.h"
 
 namespace reliability {
+
+// Failures name the program, not the address of the function that makes
+// its campaign (found by argument lookup, so outside the unnamed namespace).
+static void PrintTo(KillProgram (*make)(), std::ostream* os) {
+  *os << make().name;
+}
+
 namespace {
 
 constexpr int kCiKills = 200;
