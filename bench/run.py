@@ -538,13 +538,9 @@ def verdicts(sets, sorts):
     found = []
     large = sets[-1]
     for p in PROGRAMS:
-        verdict = judge(floor_ratios(large, p), FLOOR_GOALS[p])
-        own_traffic = statistics.median(work_floor_ratios(large, p))
-        if own_traffic > FLOOR_GOALS[p]:
-            verdict += (f"; the work floor alone is {own_traffic:.1f} x, "
-                        "so the goal is out of reach")
         found.append((f"{p} <= {FLOOR_GOALS[p]:g} x floor at "
-                      f"{large['recipes']:,} recipes", verdict))
+                      f"{large['recipes']:,} recipes",
+                      judge(floor_ratios(large, p), FLOOR_GOALS[p])))
     small = sets[0]
     if small["search_replace"]:
         found.append((f"RBRX with search/replace <= {SEARCH_REPLACE_GOAL:g} x"
@@ -642,8 +638,9 @@ def format_runs(sets):
         "syncs and deletions of its indexes, work files (of the sizes QSORT "
         "was handed) and reports (of the sizes the run left), in 1 MiB "
         "pieces, right after the run. It is what the steps cost on this "
-        "machine before any computing; a goal below it cannot be met by any "
-        "program that takes those steps.",
+        "machine before any computing. Like the runs, it pays for the fresh "
+        "memory its files take, which on some machines costs far more after "
+        "other files were deleted (see \"What the figures say\").",
         "",
         "| recipes | program | work floor | work floor x floor | "
         "processing x work floor |",
