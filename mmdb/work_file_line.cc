@@ -1,6 +1,7 @@
 #include "mmdb/work_file_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shell/progress_figures.h"
 
@@ -63,10 +64,13 @@ std::string WorkFileLine(std::string_view key, std::string_view title,
 }
 
 void BuildEntryLine(std::string_view work_line, std::string* line) {
-  line->clear();
-  AppendColumn(Slice(work_line, 60, 60), 60, line);
-  line->push_back(' ');
-  AppendColumn(Slice(work_line, 120, 7), 7, line);
+  // Title, a space and the number in fixed columns, then the directory:
+  // filled in place, as a report holds a line for many of the recipes.
+  const std::string_view title = Slice(work_line, 60, 60);
+  const std::string_view number = Slice(work_line, 120, 7);
+  line->assign(68, ' ');
+  std::memcpy(line->data(), title.data(), title.size());
+  std::memcpy(line->data() + 61, number.data(), number.size());
   line->append(Slice(work_line, 130, std::string_view::npos));
 }
 
