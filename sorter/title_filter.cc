@@ -45,9 +45,21 @@ size_t FindAndWord(const std::string& t) {
   return std::string::npos;
 }
 
+// The first " & ", found by its ampersand: a title has few of those and
+// many spaces.
+size_t FindAmpersandWord(const std::string& t) {
+  for (size_t at = t.find('&'); at != std::string::npos;
+       at = t.find('&', at + 1)) {
+    if (at > 0 && at + 1 < t.size() && t[at - 1] == ' ' && t[at + 1] == ' ') {
+      return at - 1;
+    }
+  }
+  return std::string::npos;
+}
+
 void ExpandAmpersands(std::string_view title, std::string* t) {
-  for (size_t at = t->find(" & "); at != std::string::npos;
-       at = t->find(" & ")) {
+  for (size_t at = FindAmpersandWord(*t); at != std::string::npos;
+       at = FindAmpersandWord(*t)) {
     // A title written all in capitals keeps to capitals; the test is made
     // anew before every replacement.
     t->replace(at, 3, HasLowerCase(*t) ? " And " : " AND ");
@@ -70,20 +82,36 @@ void RemoveDuplicateSpaces(std::string* t) {
            t->end());
 }
 
+// Which bytes a filter list deletes; made again only when the list
+// changes, as every title of a run goes through the same list.
+struct ListedBytes {
+  std::string list;
+  bool listed[256] = {};
+  bool any = false;
+};
+
+const ListedBytes& ListedBytesOf(std::string_view list) {
+  static ListedBytes bytes;
+  list = list.substr(0, kListWidth);
+  if (list == bytes.list && !bytes.list.empty()) return bytes;
+  bytes = ListedBytes();
+  bytes.list.assign(list);
+  for (const char c : list) {
+    if (c == ' ') continue;
+    bytes.listed[static_cast<unsigned char>(c)] = true;
+    bytes.any = true;
+  }
+  return bytes;
+}
+
 // Every listed character deleted, in one pass over the title: deleting
 // them one character of the list after another leaves the same text.
 void DeleteListedCharacters(std::string_view list, std::string* t) {
-  bool listed[256] = {};
-  bool any = false;
-  for (size_t k = 0; k < std::min(list.size(), kListWidth); ++k) {
-    const char c = list[k];
-    if (c == ' ') continue;
-    listed[static_cast<unsigned char>(c)] = true;
-    any = true;
-  }
-  if (!any) return;
+  const ListedBytes& bytes = ListedBytesOf(list);
+  if (!bytes.any) return;
+  const bool* listed = bytes.listed;
   t->erase(std::remove_if(t->begin(), t->end(),
-                          [&listed](char c) {
+                          [listed](char c) {
                             return listed[static_cast<unsigned char>(c)];
                           }),
            t->end());
