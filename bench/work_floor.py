@@ -14,13 +14,17 @@ import os
 import time
 
 PIECE = 1 << 20
-_ZEROS = bytes(PIECE)
+# One buffer for every piece: a new one each time would cost fresh memory,
+# which is what some machines make slowest.
+_BUFFER = bytearray(PIECE)
+_PIECE_VIEW = memoryview(_BUFFER)
+_ZEROS = memoryview(bytes(PIECE))
 
 
 def _read(path):
     fd = os.open(path, os.O_RDONLY)
     try:
-        while os.read(fd, PIECE):
+        while os.readv(fd, [_BUFFER]):
             pass
     finally:
         os.close(fd)
@@ -34,10 +38,12 @@ def _write(path, size=None, source=None, sync=False):
             src = os.open(source, os.O_RDONLY)
             try:
                 while True:
-                    data = os.read(src, PIECE)
-                    if not data:
+                    n = os.readv(src, [_BUFFER])
+                    if n == 0:
                         break
-                    os.write(fd, data)
+                    done = 0
+                    while done < n:
+                        done += os.write(fd, _PIECE_VIEW[done:n])
             finally:
                 os.close(src)
         else:
