@@ -1,7 +1,6 @@
 #include "mmdb/work_file_line.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "shell/progress_figures.h"
 
@@ -69,8 +68,10 @@ void BuildEntryLine(std::string_view work_line, std::string* line) {
   const std::string_view title = Slice(work_line, 60, 60);
   const std::string_view number = Slice(work_line, 120, 7);
   line->assign(68, ' ');
-  std::memcpy(line->data(), title.data(), title.size());
-  std::memcpy(line->data() + 61, number.data(), number.size());
+  // A short line has no title or number: copy, as memcpy may not be handed
+  // the null of an empty view.
+  std::copy(title.begin(), title.end(), line->begin());
+  std::copy(number.begin(), number.end(), line->begin() + 61);
   line->append(Slice(work_line, 130, std::string_view::npos));
 }
 
