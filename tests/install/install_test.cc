@@ -12,6 +12,7 @@
 
 #include "tests/install/installed_tree.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_files.h"
 #include "tests/support/tmux_session.h"
 #include "tools/database_generator.h"
 
@@ -29,7 +30,9 @@ using install_testing::ListTree;
 using install_testing::Quote;
 using install_testing::ReadFile;
 using install_testing::RunShell;
+using testing_support::ParameterFileText;
 using testing_support::ScratchDirectory;
+using testing_support::SwitchOptions;
 using testing_support::TmuxSession;
 
 const std::string kSource = MM_SOURCE_DIR;
@@ -79,6 +82,19 @@ class InstalledSuite : public ::testing::Test {
  private:
   std::string prefix_;
 };
+
+// A run as a user starts it: a key on the title screen, F5 once the path
+// screen shows `path`, Enter on the parameter screen.
+void GoThroughTheScreens(TmuxSession& session, const std::string& path) {
+  ASSERT_TRUE(session.WaitFor("Press any key to continue or <ESCAPE>"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(path)) << session.Capture();
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
+      << session.Capture();
+  session.SendKeys({"Enter"});
+}
 
 TEST_F(InstalledSuite, PrefixHoldsTheProgramsPagesAndDocumentsOnly) {
   EXPECT_EQ(ListTree(prefix()), ExpectedTree());
@@ -333,24 +349,13 @@ TEST_F(InstalledSuite, FullRunCleansADatabaseOnAMappedDrive) {
   ASSERT_TRUE(tools::GenerateDatabase(dir_.path() + "/dos/MM", options, &error))
       << error;
   const std::string original = dir_.Read("dos/MM/INDEX.MME");
-  std::string settings;
-  for (const char* line :
-       {"N", "Y", "N", "N", "N", "Y", "N", "N", ".\\", "C:\\MM\\"}) {
-    settings += std::string(line) + "\r\n";
-  }
-  for (int i = 0; i < 89; ++i) settings += "\r\n";
-  dir_.Write("RBRX.PRM", settings);
+  dir_.Write("RBRX.PRM",
+             ParameterFileText(SwitchOptions("NYNNNYNN"), ".\\", {"C:\\MM\\"}));
 
   TmuxSession session(dir_.path(), ShellPath() + "DOSDRIVE_C=" +
                                        Quote(dir_.path() + "/dos") + " rbrx");
-  ASSERT_TRUE(session.WaitFor("Press any key to continue or <ESCAPE>"))
-      << session.Capture();
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("C:\\MM\\")) << session.Capture();
-  session.SendKeys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
-      << session.Capture();
-  session.SendKeys({"Enter"});
+  GoThroughTheScreens(session, "C:\\MM\\");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(session.WaitForExit(60), 0);
   const std::string last = session.CaptureWithHistory();
   EXPECT_NE(last.find("had their categories zapped"), std::string::npos)
@@ -372,24 +377,14 @@ TEST_F(InstalledSuite, FullRunSortsWithThePackagesOwnQsort) {
       << error;
   dir_.Write("decoy/QSORT", "#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
   fs::permissions(dir_.path() + "/decoy/QSORT", fs::perms::owner_all);
-  std::string settings;
-  for (const char* line : {"Y", "Y", "N", "N", "N", "N", ".\\", "DB\\"}) {
-    settings += std::string(line) + "\r\n";
-  }
-  for (int i = 0; i < 89; ++i) settings += "\r\n";
-  dir_.Write("TWNL.PRM", settings);
+  dir_.Write("TWNL.PRM",
+             ParameterFileText(SwitchOptions("YYNNNN"), ".\\", {"DB\\"}));
 
   TmuxSession session(dir_.path(), "env PATH=" + Quote(dir_.path() + "/decoy") +
                                        ":" + Quote(prefix() + "/bin") +
                                        ":\"$PATH\" twnl");
-  ASSERT_TRUE(session.WaitFor("Press any key to continue or <ESCAPE>"))
-      << session.Capture();
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("DB\\")) << session.Capture();
-  session.SendKeys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Please fill in the following parameters:"))
-      << session.Capture();
-  session.SendKeys({"Enter"});
+  GoThroughTheScreens(session, "DB\\");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(session.WaitForExit(60), 0);
   const std::string last = session.CaptureWithHistory();
   EXPECT_NE(last.find("TWNL has been active for"), std::string::npos) << last;
