@@ -31,6 +31,15 @@ void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record) {
   file.ReadAt(RecordOffset(n), record->bytes, kRecordSize);
 }
 
+const RecipeIndexRecord& ViewRecord(platform::DosFile& file, int32_t n) {
+  static const RecipeIndexRecord kNoRecord = {};
+  if (!ValidRecordNumber(n)) return kNoRecord;
+  static_assert(sizeof(RecipeIndexRecord) == kRecordSize &&
+                alignof(RecipeIndexRecord) == 1);
+  return *reinterpret_cast<const RecipeIndexRecord*>(
+      file.ViewAt(RecordOffset(n), kRecordSize));
+}
+
 void ReadRecordsInto(platform::DosFile& file, int32_t first, int32_t count,
                      RecipeIndexRecord* const* places,
                      std::vector<iovec>* pieces,
@@ -64,6 +73,14 @@ void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record) {
   if (!ValidRecordNumber(n)) return;
   file.WriteAt(RecordOffset(n), record.bytes, kRecordSize);
+}
+
+void WriteRecords(platform::DosFile& file, int32_t first,
+                  const RecipeIndexRecord* records, int32_t count) {
+  if (!ValidRecordNumber(first) || count <= 0) return;
+  static_assert(sizeof(RecipeIndexRecord) == kRecordSize);
+  file.WriteAt(RecordOffset(first), records->bytes,
+               static_cast<size_t>(count) * kRecordSize);
 }
 
 }  // namespace mmdb

@@ -17,6 +17,9 @@ namespace mmdb {
 int32_t RecordCount(platform::DosFile& file);
 // Record n, 1-based.
 void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
+// Record n where the file holds it, valid until the next call on the file:
+// for a walk that only looks at the records.
+const RecipeIndexRecord& ViewRecord(platform::DosFile& file, int32_t n);
 // Records first to first + count - 1 in as few reads as the kernel allows,
 // each straight into places[k - first], or dropped where that is null.
 // `pieces` and `dropped` are the buffers the reads use, kept by the caller
@@ -27,6 +30,9 @@ void ReadRecordsInto(platform::DosFile& file, int32_t first, int32_t count,
                      std::vector<RecipeIndexRecord>* dropped);
 void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record);
+// Records first to first + count - 1, from records[0, count).
+void WriteRecords(platform::DosFile& file, int32_t first,
+                  const RecipeIndexRecord* records, int32_t count);
 
 }  // namespace mmdb
 

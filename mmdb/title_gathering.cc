@@ -39,12 +39,11 @@ void GatherDatabase(const std::string& directory, int number,
   DrawGatheringBox();
 
   const int32_t count = RecordCount(index);
-  RecipeIndexRecord record;
   std::string key;
   std::string line;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= count; ++n) {
-    ReadRecord(index, n, &record);
+    const RecipeIndexRecord& record = ViewRecord(index, n);
     if (IsFlaggedForDeletion(record) && !include_flagged) continue;
     ++*gathered;
     progress.Step(*gathered, static_cast<double>(n) / count * 100);

@@ -179,16 +179,20 @@ bool DosFile::Fail(int err) {
 
 bool DosFile::FlushWrites() {
   if (write_buffer_.empty()) return true;
-  bool ok = WriteAll(fd_, linux_path_, write_offset_, write_buffer_.data(),
-                     write_buffer_.size());
-  if (ok && write_behind_) {
-    // Starts the disk writes now, so the Sync at the end waits for little.
-    sync_file_range(fd_, write_offset_,
-                    static_cast<off_t>(write_buffer_.size()),
-                    SYNC_FILE_RANGE_WRITE);
-  }
+  const bool ok =
+      WritePiece(write_offset_, write_buffer_.data(), write_buffer_.size());
   write_buffer_.clear();
   return ok;
+}
+
+bool DosFile::WritePiece(int64_t offset, const char* data, size_t size) {
+  if (!WriteAll(fd_, linux_path_, offset, data, size)) return false;
+  if (write_behind_) {
+    // Starts the disk writes now, so the Sync at the end waits for little.
+    sync_file_range(fd_, offset, static_cast<off_t>(size),
+                    SYNC_FILE_RANGE_WRITE);
+  }
+  return true;
 }
 
 void DosFile::WriteBehind() { write_behind_ = true; }
@@ -259,6 +263,25 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
   return true;
 }
 
+const char* DosFile::ViewAt(int64_t offset, size_t size) {
+  const int64_t end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
+  if (fd_ >= 0 && write_buffer_.empty() && offset >= read_offset_ &&
+      offset + static_cast<int64_t>(size) <= end) {
+    return read_buffer_.data() + (offset - read_offset_);
+  }
+  // ReadAt refills the buffer from `offset` on when the walk goes on, so the
+  // next records lie in it whole; past the end, and after a failure, the
+  // bytes come from elsewhere.
+  view_spill_.assign(size, '\0');
+  if (!ReadAt(offset, view_spill_.data(), size)) return view_spill_.data();
+  if (offset >= read_offset_ &&
+      offset + static_cast<int64_t>(size) <=
+          read_offset_ + static_cast<int64_t>(read_buffer_.size())) {
+    return read_buffer_.data() + (offset - read_offset_);
+  }
+  return view_spill_.data();
+}
+
 bool DosFile::ReadScattered(int64_t offset, iovec* pieces, size_t count) {
   if (fd_ < 0) return false;
   if (!write_buffer_.empty() && !FlushWrites()) return Fail(errno);
@@ -303,6 +326,19 @@ bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
   if (!write_buffer_.empty() &&
       (offset != write_end || write_buffer_.size() + size > kWritePieceSize)) {
     if (!FlushWrites()) return Fail(errno);
+  }
+  if (size >= kWritePieceSize) {
+    // Goes out from the caller's memory in the buffer's pieces: copying it
+    // into the buffer first would cost as much as the write.
+    if (!FlushWrites()) return Fail(errno);
+    while (size > 0) {
+      const size_t piece = std::min(size, kWritePieceSize);
+      if (!WritePiece(offset, data, piece)) return Fail(errno);
+      offset += static_cast<int64_t>(piece);
+      data += piece;
+      size -= piece;
+    }
+    return true;
   }
   if (write_buffer_.empty()) write_offset_ = offset;
   write_buffer_.append(data, size);

@@ -49,6 +49,10 @@ class DosFile {
   // Records: `size` bytes at byte `offset`. Reading past the end fills the
   // rest with zero bytes, as DOS does for a record beyond the file.
   bool ReadAt(int64_t offset, char* data, size_t size);
+  // The same bytes where the file holds them, valid until the next call on
+  // the file: a walk that only looks at its records is spared copying each.
+  // On failure (reported) the bytes are zero.
+  const char* ViewAt(int64_t offset, size_t size);
   // The bytes from `offset` on into the pieces in turn, in as few system
   // calls as the kernel allows; past the end the pieces get zero bytes.
   // The pieces are used up.
@@ -70,6 +74,7 @@ class DosFile {
 
  private:
   bool FlushWrites();
+  bool WritePiece(int64_t offset, const char* data, size_t size);
   bool Fail(int err);
   void Detach();
 
@@ -85,6 +90,7 @@ class DosFile {
   bool text_exhausted_ = false;
   int64_t last_read_end_ = 0;  // where the last record read ended
   bool write_behind_ = false;
+  std::string view_spill_;  // a view that reaches past the end
 
   // Write buffer: contiguous bytes starting at write_offset_.
   std::string write_buffer_;

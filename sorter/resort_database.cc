@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "mmdb/index_backup.h"
@@ -54,7 +55,7 @@ struct ProgressValues {
   int32_t target = 0;
   int32_t gathered = 0;
   const mmdb::RecipeIndexRecord* record = nullptr;  // as read
-  const std::string* new_title = nullptr;
+  const char* new_title = nullptr;                  // 60 columns
   std::string text;
   shell::PercentFigure percent;
 };
@@ -77,16 +78,17 @@ void DrawProgress() {
   p.text.assign(mmdb::TitleView(*p.record));
   p.text.resize(kTitleColumns, ' ');
   shell::PrintAt(16, 10, p.text, normal);
-  shell::PrintAt(18, 10, *p.new_title, normal);
+  shell::PrintAt(18, 10, std::string_view(p.new_title, kTitleColumns), normal);
 }
 
 // Columns 61-120 of the line, filled with spaces when the line is short.
-void NewTitle(std::string_view sorted_line, std::string* title) {
-  title->clear();
+void NewTitle(std::string_view sorted_line, char* title) {
+  std::fill_n(title, kTitleColumns, ' ');
   if (sorted_line.size() >= kTitleColumn) {
-    title->append(sorted_line.substr(kTitleColumn - 1, kTitleColumns));
+    const std::string_view columns =
+        sorted_line.substr(kTitleColumn - 1, kTitleColumns);
+    std::copy(columns.begin(), columns.end(), title);
   }
-  title->resize(kTitleColumns, ' ');
 }
 
 // The work file shows a title's line breaks as spaces. When the line's title
@@ -94,7 +96,7 @@ void NewTitle(std::string_view sorted_line, std::string* title) {
 // itself goes into the record, so the re-sort changes no byte the filters
 // leave alone; any other title is taken from the line as it stands.
 void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
-                       const TitleFilterOptions& options, std::string* title,
+                       const TitleFilterOptions& options, char* title,
                        std::string* filtered, std::string* shown) {
   // The filters never make a line break, so most records need no filtering
   // here.
@@ -107,25 +109,30 @@ void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
   FilterTitle(stored, options, filtered);
   shown->clear();
   mmdb::AppendWorkFileColumn(*filtered, kTitleColumns, shown);
-  if (*shown != *title) return;
-  *title = *filtered;
-  title->resize(kTitleColumns, ' ');
+  if (*shown != std::string_view(title, kTitleColumns)) return;
+  std::fill_n(title, kTitleColumns, ' ');
+  std::copy_n(filtered->begin(), std::min(filtered->size(), kTitleColumns),
+              title);
 }
 
 // The records of the next lines of the sorted file. The lines name the
 // records in random order, and one read per record costs more than the
 // copying; fetched a batch at a time in file order, records that lie close
-// together come in one read. The larger the batch, the closer they lie: a
-// batch of 16,384 records takes 10 MiB.
-constexpr size_t kBatchRecords = 16384;
+// together come in one read. The larger the batch, the closer they lie, and
+// the fewer times the old index is read through: a batch of 32,768 records
+// takes 20 MiB, and a database of 100,000 recipes is read four times.
+constexpr size_t kBatchRecords = 32768;
 constexpr int32_t kMostRecordsPerRead = 256;  // 158 KiB
 constexpr int32_t kLargestGapRead = 12;       // records read and not used
 
 struct RecordBatch {
-  std::vector<int32_t> sources;     // in the order of the sorted file
-  std::vector<std::string> titles;  // the new titles, 60 columns each
+  std::vector<int32_t> sources;  // in the order of the sorted file
+  std::vector<char> titles;      // the new titles, 60 columns each
   std::vector<mmdb::RecipeIndexRecord> records;  // of the same lines
   std::vector<uint32_t> by_source;               // line indices in file order
+  std::vector<uint64_t> keyed;                   // record number, line index
+  std::vector<uint64_t> spare;
+  std::vector<uint32_t> counts = std::vector<uint32_t>(1 << 16);
   std::vector<mmdb::RecipeIndexRecord*> places;  // of the records of a read
   std::vector<iovec> pieces;
   std::vector<mmdb::RecipeIndexRecord> dropped;
@@ -133,15 +140,42 @@ struct RecordBatch {
   std::string last_title;
 };
 
+char* TitleOf(RecordBatch& batch, size_t line) {
+  return batch.titles.data() + line * kTitleColumns;
+}
+
+// The batch's lines in the order of their records in the file. Record
+// numbers are below 2^31 and the lines few: two passes of a distribution
+// by 16 bits of the number sort them several times quicker than comparing.
+void OrderBySource(RecordBatch& batch) {
+  const size_t count = batch.sources.size();
+  batch.keyed.resize(count);
+  batch.spare.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    batch.keyed[i] =
+        static_cast<uint64_t>(batch.sources[i]) << 32 | uint64_t{i};
+  }
+  for (const int shift : {32, 48}) {
+    std::fill(batch.counts.begin(), batch.counts.end(), 0);
+    for (const uint64_t key : batch.keyed)
+      ++batch.counts[key >> shift & 0xFFFF];
+    uint32_t position = 0;
+    for (uint32_t& c : batch.counts) position += std::exchange(c, position);
+    for (const uint64_t key : batch.keyed) {
+      batch.spare[batch.counts[key >> shift & 0xFFFF]++] = key;
+    }
+    batch.keyed.swap(batch.spare);
+  }
+  batch.by_source.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    batch.by_source[i] = static_cast<uint32_t>(batch.keyed[i]);
+  }
+}
+
 void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
   const size_t count = batch.sources.size();
   batch.records.resize(count);
-  batch.by_source.resize(count);
-  for (uint32_t i = 0; i < count; ++i) batch.by_source[i] = i;
-  std::sort(batch.by_source.begin(), batch.by_source.end(),
-            [&batch](uint32_t a, uint32_t b) {
-              return batch.sources[a] < batch.sources[b];
-            });
+  OrderBySource(batch);
   size_t i = 0;
   while (i < count) {
     const int32_t first = batch.sources[batch.by_source[i]];
@@ -189,7 +223,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   bool bad_line = false;
   while (!bad_line && !sorted.AtEnd()) {
     batch.sources.clear();
-    batch.titles.resize(kBatchRecords);
+    batch.titles.resize(kBatchRecords * kTitleColumns);
     while (batch.sources.size() < kBatchRecords && !sorted.AtEnd()) {
       if (!sorted.ReadLine(&line)) return false;
       const int32_t source = SourceRecordNumber(line);
@@ -198,32 +232,36 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
         break;
       }
       copied[source] = true;
-      NewTitle(line, &batch.titles[batch.sources.size()]);
+      NewTitle(line, TitleOf(batch, batch.sources.size()));
       batch.sources.push_back(source);
     }
     FetchRecords(old_index, batch);
     const size_t lines = batch.sources.size();
+    const int32_t first_target = target;
     for (size_t i = 0; i < lines; ++i, ++target) {
       mmdb::RecipeIndexRecord& record = batch.records[i];
-      RestoreLineBreaks(record, options, &batch.titles[i], &filtered, &shown);
+      char* title = TitleOf(batch, i);
+      RestoreLineBreaks(record, options, title, &filtered, &shown);
       // Drawn while the record still holds its present title; the record's
       // new title field is exactly the line's. The batch's last figures
       // may be drawn while the next batch is read: they are kept apart.
       if (i + 1 == lines) {
         batch.last_record = record;
-        batch.last_title = batch.titles[i];
+        batch.last_title.assign(title, kTitleColumns);
         progress.record = &batch.last_record;
-        progress.new_title = &batch.last_title;
+        progress.new_title = batch.last_title.data();
       } else {
         progress.record = &record;
-        progress.new_title = &batch.titles[i];
+        progress.new_title = title;
       }
       progress.source = batch.sources[i];
       progress.target = target;
       shell::ProgressStep(i + 1 == lines && !bad_line && sorted.AtEnd());
-      mmdb::SetTitleText(record, batch.titles[i]);
-      mmdb::WriteRecord(new_index, target, record);
+      mmdb::SetTitleText(record, std::string_view(title, kTitleColumns));
     }
+    // The batch is the next stretch of the new index, in its order.
+    mmdb::WriteRecords(new_index, first_target, batch.records.data(),
+                       static_cast<int32_t>(lines));
   }
   if (bad_line) {
     platform::ReportFailure(platform::kErrBadRecordNumber,

@@ -69,12 +69,11 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   DrawGatheringBox();
 
   const int32_t count = mmdb::RecordCount(index);
-  mmdb::RecipeIndexRecord record;
   std::string filtered;
   std::string line;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t r = 2; r <= count; ++r) {
-    mmdb::ReadRecord(index, r, &record);
+    const mmdb::RecipeIndexRecord& record = mmdb::ViewRecord(index, r);
     FilterTitle(mmdb::TitleView(record), options, &filtered);
     ++gathered;
     progress.Step(gathered, static_cast<double>(r) / count * 100);

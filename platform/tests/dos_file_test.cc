@@ -109,5 +109,64 @@ TEST_F(DosFileTest, EachFailingStepIsReportedWithItsCode) {
   }
 }
 
+// Records numbered in their first byte, the rest of each its own letter.
+std::string NumberedRecords(int first, int count) {
+  std::string bytes;
+  for (int n = first; n < first + count; ++n) {
+    std::string record(634, static_cast<char>('a' + n % 26));
+    record[0] = static_cast<char>(n);
+    bytes += record;
+  }
+  return bytes;
+}
+
+// A write of a megabyte and more goes out from the caller's memory, between
+// buffered writes before and after it, and lands where they would have:
+// over a buffered record it replaces, too.
+TEST_F(DosFileTest, ALargeWriteLandsBetweenBufferedOnes) {
+  const std::string large = NumberedRecords(1, 2000);  // 1.2 MiB
+  DosFile file;
+  ASSERT_TRUE(file.Open("R.DAT", OpenMode::kReadWrite));
+  file.WriteBehind();
+  ASSERT_TRUE(file.WriteAt(0, NumberedRecords(0, 1).data(), 634));
+  ASSERT_TRUE(file.WriteAt(634, std::string(634, 'x').data(), 634));
+  ASSERT_TRUE(file.WriteAt(634, large.data(), large.size()));
+  ASSERT_TRUE(file.WriteAt(2001 * 634, NumberedRecords(2001, 1).data(), 634));
+  EXPECT_EQ(file.Length(), 2002 * 634);
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Get("R.DAT"), NumberedRecords(0, 2002));
+
+  Fail(FileStep::kWrite, ENOSPC);
+  ASSERT_TRUE(file.Open("R.DAT", OpenMode::kReadWrite));
+  EXPECT_FALSE(file.WriteAt(0, large.data(), large.size()));
+  EXPECT_EQ(last_failure, kErrDiskFull);
+}
+
+// A view shows what a read would give: records inside the read buffer, one
+// across its end, a jump back, and zeros past the end of the file.
+TEST_F(DosFileTest, AViewShowsWhatAReadGives) {
+  const std::string records = NumberedRecords(0, 300);
+  Put("R.DAT", records);
+  DosFile file;
+  ASSERT_TRUE(file.Open("R.DAT", OpenMode::kReadOnly));
+  for (int n : {1, 2, 3, 103, 104, 105, 299, 17, 18}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(std::string(file.ViewAt(int64_t{n} * 634, 634), 634),
+              records.substr(n * 634, 634));
+  }
+  EXPECT_EQ(std::string(file.ViewAt(299 * 634 + 600, 634), 634),
+            records.substr(299 * 634 + 600) + std::string(600, '\0'));
+  EXPECT_EQ(std::string(file.ViewAt(400 * 634, 634), 634),
+            std::string(634, '\0'));
+  EXPECT_EQ(last_failure, 0);
+
+  // A failed read is reported, and its view holds zeros, not stale bytes.
+  ASSERT_TRUE(file.Open("R.DAT", OpenMode::kReadOnly));
+  Fail(FileStep::kRead, EIO);
+  EXPECT_EQ(std::string(file.ViewAt(5 * 634, 634), 634),
+            std::string(634, '\0'));
+  EXPECT_EQ(last_failure, kErrDeviceIo);
+}
+
 }  // namespace
 }  // namespace platform

@@ -79,11 +79,11 @@ TEST_F(RewriteTest, ALineWithoutAUsableRecordNumberEndsTheRun) {
   }
 }
 
-// The records are fetched several thousand lines at a time: the order of
-// the sorted file holds across those batches, and a bad line after many
-// good ones still leaves every record before it copied.
+// The records are fetched tens of thousands of lines at a time: the order
+// of the sorted file holds across those batches, and a bad line after many
+// good ones, in a later batch, still leaves every record before it copied.
 TEST_F(RewriteTest, ManyRecordsKeepTheSortedOrderUpToABadLine) {
-  constexpr int kRecipes = 9000;
+  constexpr int kRecipes = 70000;
   std::vector<ordl_testing::Recipe> recipes;
   for (int i = 0; i < kRecipes; ++i) {
     recipes.push_back({"Recipe " + std::to_string(i)});
@@ -96,7 +96,7 @@ TEST_F(RewriteTest, ManyRecordsKeepTheSortedOrderUpToABadLine) {
   for (int r = 2; r <= kRecipes + 1; ++r) {
     if ((kRecipes + 1 - r) % 3 != 0) order.push_back(r);
   }
-  for (int bad_at : {8500, kRecipes}) {
+  for (int bad_at : {68500, kRecipes}) {
     SCOPED_TRACE(bad_at);
     ordl_testing::StartStep();
     std::string sorted;
