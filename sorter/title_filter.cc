@@ -1,6 +1,7 @@
 #include "sorter/title_filter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ascii.h"
 #include "shell/state.h"
@@ -33,13 +34,16 @@ void StartWorkingTitle(std::string_view title, std::string* t) {
 }
 
 // The first " and " in any letter case, searched in the upper-case form of
-// the title without making that form.
+// the title without making that form, from each space.
 size_t FindAndWord(const std::string& t) {
-  for (size_t i = 0; i + 5 <= t.size(); ++i) {
-    if (t[i] == ' ' && AsciiUpper(t[i + 1]) == 'A' &&
-        AsciiUpper(t[i + 2]) == 'N' && AsciiUpper(t[i + 3]) == 'D' &&
-        t[i + 4] == ' ') {
-      return i;
+  const char* const begin = t.data();
+  const char* const last = begin + t.size();  // " and " must end by here
+  for (const char* p = begin; last - p >= 5; ++p) {
+    p = static_cast<const char*>(std::memchr(p, ' ', (last - 4) - p));
+    if (p == nullptr) break;
+    if (AsciiUpper(p[1]) == 'A' && AsciiUpper(p[2]) == 'N' &&
+        AsciiUpper(p[3]) == 'D' && p[4] == ' ') {
+      return static_cast<size_t>(p - begin);
     }
   }
   return std::string::npos;
@@ -74,14 +78,6 @@ void CompressAndWords(std::string* t) {
   }
 }
 
-// Deleting the first space of the first pair until no pair is left leaves
-// one space of every run: done in one pass.
-void RemoveDuplicateSpaces(std::string* t) {
-  t->erase(std::unique(t->begin(), t->end(),
-                       [](char a, char b) { return a == ' ' && b == ' '; }),
-           t->end());
-}
-
 // Which bytes a filter list deletes; made again only when the list
 // changes, as every title of a run goes through the same list.
 struct ListedBytes {
@@ -104,17 +100,33 @@ const ListedBytes& ListedBytesOf(std::string_view list) {
   return bytes;
 }
 
-// Every listed character deleted, in one pass over the title: deleting
-// them one character of the list after another leaves the same text.
-void DeleteListedCharacters(std::string_view list, std::string* t) {
-  const ListedBytes& bytes = ListedBytesOf(list);
-  if (!bytes.any) return;
+// The last three filters in one pass over the title, each byte taken
+// through them in their order: the tilde becomes a comma; of a run of
+// spaces one is left (deleting the first space of the first pair until no
+// pair is left does that); a listed character goes, after the spaces were
+// judged, so that one between two spaces leaves both. Deleting the list's
+// characters one after another leaves the same text as deleting them all
+// at once.
+void ReplaceAndDelete(const TitleFilterOptions& options, std::string* t) {
+  const ListedBytes& bytes = ListedBytesOf(options.filter_characters);
+  const bool tilde = options.tilde_to_comma;
+  const bool spaces = options.remove_duplicate_spaces;
+  if (!tilde && !spaces && !bytes.any) return;
   const bool* listed = bytes.listed;
-  t->erase(std::remove_if(t->begin(), t->end(),
-                          [listed](char c) {
-                            return listed[static_cast<unsigned char>(c)];
-                          }),
-           t->end());
+  char* out = t->data();
+  bool after_space = false;
+  for (char c : *t) {
+    if (tilde && c == '~') c = ',';
+    if (c == ' ') {
+      if (spaces && after_space) continue;
+      after_space = true;
+    } else {
+      after_space = false;
+    }
+    if (listed[static_cast<unsigned char>(c)]) continue;
+    *out++ = c;
+  }
+  t->resize(static_cast<size_t>(out - t->data()));
 }
 
 }  // namespace
@@ -135,9 +147,7 @@ void FilterTitle(std::string_view title, const TitleFilterOptions& options,
   StartWorkingTitle(title, &t);
   if (options.ampersand_to_and) ExpandAmpersands(title, &t);
   if (options.and_to_ampersand) CompressAndWords(&t);
-  if (options.tilde_to_comma) std::replace(t.begin(), t.end(), '~', ',');
-  if (options.remove_duplicate_spaces) RemoveDuplicateSpaces(&t);
-  DeleteListedCharacters(options.filter_characters, &t);
+  ReplaceAndDelete(options, &t);
   if (t.size() > kResultWidth) t.resize(kResultWidth);
 }
 
