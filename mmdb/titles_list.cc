@@ -25,7 +25,7 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   shell::PrintAt(12, 40, ":", normal);
   shell::DrawBox(9, 13, 14, 54, shell::BoxStyle::kDouble);
 
-  std::string line;
+  std::string_view line;
   std::string entry;
   shell::CountAndShare progress(11, 43, 12, 46);
   while (!sorted.AtEnd()) {
@@ -33,7 +33,7 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
     // A sorted file with lines the count did not see has no total to take
     // a share of.
     progress.Step(written, total == 0 ? 0 : written * 100.0 / total);
-    sorted.ReadLine(&line);
+    sorted.ReadLineView(&line);
     BuildEntryLine(line, &entry);
     list.WriteLine(entry);
   }

@@ -445,6 +445,26 @@ bool DosFile::ReadLine(std::string* line) {
   return true;
 }
 
+bool DosFile::ReadLineView(std::string_view* line) {
+  if (!AtEnd()) {
+    const char* start = read_buffer_.data() + text_position_;
+    const size_t available = read_buffer_.size() - text_position_;
+    const void* newline = std::memchr(start, '\n', available);
+    if (newline != nullptr) {
+      const size_t n =
+          static_cast<size_t>(static_cast<const char*>(newline) - start);
+      text_position_ += n + 1;
+      *line =
+          std::string_view(start, n > 0 && start[n - 1] == '\r' ? n - 1 : n);
+      return true;
+    }
+  }
+  // A line that runs on past the buffer is put together the ordinary way.
+  const bool read = ReadLine(&view_spill_);
+  *line = view_spill_;
+  return read;
+}
+
 bool DeleteFile(std::string_view dos_path) {
   std::string path;
   if (!Resolve(dos_path, &path)) return false;

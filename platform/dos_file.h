@@ -42,6 +42,10 @@ class DosFile {
   // Text: the next line without its line end (CR LF or LF). Past the last
   // line it reports 62.
   bool ReadLine(std::string* line);
+  // The same line where the file holds it, valid until the next call on the
+  // file: a reader that is done with each line before the next is spared
+  // copying it.
+  bool ReadLineView(std::string_view* line);
   bool AtEnd();
   bool Write(std::string_view text);
   bool WriteLine(std::string_view text);  // text + CR LF

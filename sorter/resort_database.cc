@@ -211,7 +211,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
                  platform::DosFile& new_index, int32_t gathered,
                  const TitleFilterOptions& options) {
   const int32_t count = mmdb::RecordCount(old_index);
-  std::string line;
+  std::string_view line;
   std::string filtered;
   std::string shown;
   RecordBatch batch;
@@ -225,7 +225,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
     batch.sources.clear();
     batch.titles.resize(kBatchRecords * kTitleColumns);
     while (batch.sources.size() < kBatchRecords && !sorted.AtEnd()) {
-      if (!sorted.ReadLine(&line)) return false;
+      if (!sorted.ReadLineView(&line)) return false;
       const int32_t source = SourceRecordNumber(line);
       if (source < 2 || source > count || copied[source]) {
         bad_line = true;

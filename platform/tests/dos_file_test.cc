@@ -168,5 +168,35 @@ TEST_F(DosFileTest, AViewShowsWhatAReadGives) {
   EXPECT_EQ(last_failure, kErrDeviceIo);
 }
 
+// Viewed lines are the lines ReadLine gives, those across the read buffer's
+// end included, and past the last one the reading fails the same way.
+TEST_F(DosFileTest, ViewedLinesAreTheLinesRead) {
+  std::string text;
+  for (int n = 0; n < 3000; ++n) {
+    text += std::string(n % 97, static_cast<char>('a' + n % 26)) +
+            (n % 3 == 0 ? "\n" : "\r\n");
+  }
+  text += std::string(70000, 'z') + "\r\nlast";  // longer than the buffer
+  Put("LINES.TXT", text);
+  DosFile read;
+  DosFile viewed;
+  ASSERT_TRUE(read.Open("LINES.TXT", OpenMode::kInput));
+  ASSERT_TRUE(viewed.Open("LINES.TXT", OpenMode::kInput));
+  std::string expected;
+  std::string_view line;
+  int lines = 0;
+  while (!read.AtEnd()) {
+    ASSERT_TRUE(read.ReadLine(&expected));
+    ASSERT_FALSE(viewed.AtEnd());
+    ASSERT_TRUE(viewed.ReadLineView(&line));
+    ASSERT_EQ(line, expected) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 3002);
+  EXPECT_TRUE(viewed.AtEnd());
+  EXPECT_FALSE(viewed.ReadLineView(&line));
+  EXPECT_EQ(last_failure, kErrReadPastEnd);
+}
+
 }  // namespace
 }  // namespace platform
