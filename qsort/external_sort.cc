@@ -15,6 +15,7 @@
 #include "qsort/output_target.h"
 #include "qsort/run_buffer.h"
 #include "qsort/run_merge.h"
+#include "qsort/sorted_stretches.h"
 #include "qsort/temp_file.h"
 
 namespace qs {
@@ -32,6 +33,11 @@ constexpr size_t kReaderBesideMemory = size_t{128} << 10;
 // Each thread of a merge in parts has a reader per run and a writer.
 constexpr size_t kReaderInParts = size_t{64} << 10;
 constexpr size_t kWriterInParts = size_t{128} << 10;
+// The readers of an input's sorted stretches share the buffer's size.
+constexpr size_t kMinStretchReader = size_t{4} << 10;
+constexpr size_t kMaxStretchReader = size_t{256} << 10;
+constexpr unsigned kStretchMergeThreads = 4;
+constexpr size_t kStretchWriter = size_t{1} << 20;
 
 // An open file, or one of the standard streams, which stays open.
 class OpenFile {
@@ -225,6 +231,131 @@ size_t RunByteLimit(int64_t input_size, const RunBuffer& buffer,
   return static_cast<size_t>(rest - last_run);
 }
 
+// Stretches of an input beyond these are left to the sort; each needs a
+// reader of its own in the merge, as runs do.
+size_t MaxStretches(size_t buffer_bytes) {
+  return std::clamp(buffer_bytes / kMinMergeShare, size_t{2}, kMaxFanIn);
+}
+
+// Longer lines are left to the sort, which also tells when one does not
+// fit the buffer. Keeps every reader of a stretch within its buffer.
+size_t MaxStretchLine(size_t buffer_bytes) {
+  return std::min(buffer_bytes / 2, kMinStretchReader);
+}
+
+// Merges the sorted stretches of a regular file input straight into the
+// sink when it has few enough: no sort and no run files. *merged tells
+// whether it did; false only on a failure of the merge.
+bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
+                          const std::string& output, const Sink& sink,
+                          bool* merged, std::string* error) {
+  *merged = false;
+  const int64_t size = RegularFileSize(fd);
+  if (size < 0) return true;
+  // Standard input may stand part way into its file.
+  const off_t start = lseek(fd, 0, SEEK_CUR);
+  if (start < 0 || start > size) return true;
+  Stretches stretches;
+  stretches.fd = fd;
+  stretches.name = input;
+  const unsigned threads = SortThreads();
+  switch (FindStretches(fd, static_cast<uint64_t>(start),
+                        static_cast<uint64_t>(size), MaxStretches(buffer_bytes),
+                        MaxStretchLine(buffer_bytes), threads, &stretches)) {
+    case StretchScan::kUnsuitable:
+      return true;
+    case StretchScan::kReadError:
+      *error = Failure(input + ": read failed", errno);
+      return false;
+    case StretchScan::kFound:
+      break;
+  }
+  *merged = true;
+  if (sink.in_place || threads < 2) {
+    const size_t reader_bytes = std::clamp(
+        buffer_bytes / stretches.count(), kMinStretchReader, kMaxStretchReader);
+    BufferedWriter writer(sink.fd, kWriteBuffer);
+    if (!MergeStretches(stretches, reader_bytes, &writer, error)) {
+      if (writer.error() != 0)
+        *error = CannotWrite(output, sink.written, writer.error());
+      return false;
+    }
+    if (!writer.Flush()) {
+      *error = CannotWrite(output, sink.written, writer.error());
+      return false;
+    }
+    return true;
+  }
+  // Each thread has a reader per stretch. The file system lets one write
+  // into a file at a time, which large writes from a few threads keep busy.
+  const unsigned merge_threads = std::min(threads, kStretchMergeThreads);
+  const size_t reader_bytes =
+      std::clamp(buffer_bytes / (stretches.count() * merge_threads),
+                 kMinStretchReader, kReaderInParts);
+  int write_error = 0;
+  if (!MergeStretchesInParts(stretches, reader_bytes, kStretchWriter, sink.fd,
+                             merge_threads, &write_error, error)) {
+    if (write_error != 0) {
+      *error = CannotWrite(output, sink.written, write_error);
+    }
+    return false;
+  }
+  return true;
+}
+
+// Sorts the input in runs that fit the buffer and merges them into the
+// sink.
+bool SortRuns(int fd, const std::string& input, size_t buffer_bytes,
+              const std::string& output, const std::string& dir,
+              const Sink& sink, std::string* error) {
+  std::vector<TempFile> runs;
+  {
+    RunBuffer buffer(buffer_bytes);
+    if (!buffer.ok()) {
+      *error = "cannot get " + SizeText(buffer_bytes) + " for the sort buffer";
+      return false;
+    }
+    const int64_t input_size = RegularFileSize(fd);
+    const unsigned threads = SortThreads();
+    // A file that fills the buffer will touch all of it; a smaller one
+    // touches its own size and some more for its index, unless it is
+    // mapped whole.
+    if (input_size > 0) {
+      const auto size = static_cast<uint64_t>(input_size);
+      if (size >= buffer_bytes ||
+          !buffer.MapWholeInput(fd, static_cast<size_t>(size))) {
+        buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
+      }
+    }
+    for (;;) {
+      const FillResult result =
+          buffer.Fill(fd, RunByteLimit(input_size, buffer, buffer_bytes));
+      if (result == FillResult::kReadError) {
+        *error = Failure(input + ": read failed", errno);
+        return false;
+      }
+      if (result == FillResult::kLineTooLong) {
+        *error = input + ": a line is longer than the sort buffer of " +
+                 SizeText(buffer_bytes) + " (set QSORT_BUFFER_MB higher)";
+        return false;
+      }
+      buffer.Sort(threads);
+      if (result == FillResult::kEnd && runs.empty()) {
+        // Everything fitted: no runs, straight to the output.
+        return WriteAll(buffer, threads, output, sink, error);
+      }
+      if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
+        // Saves writing and reading back the last run.
+        return MergeWithLast(runs, buffer.sorted(), threads, output, sink,
+                             error);
+      }
+      if (!WriteRun(buffer, output, dir, threads, &runs, error)) return false;
+      if (result == FillResult::kEnd) break;
+    }
+  }  // the sort buffer is given back before the merge takes its share
+  return MergeAll(std::move(runs), buffer_bytes, output, dir, sink, error);
+}
+
 bool SortInto(const std::string& input, const std::string& output,
               size_t buffer_bytes, std::string* error) {
   OpenFile in(input, O_RDONLY, STDIN_FILENO);
@@ -253,58 +384,13 @@ bool SortInto(const std::string& input, const std::string& output,
     TakeAttributes(target.fd(), place);
     sink = {target.fd(), target.path(), false};
   }
-  std::vector<TempFile> runs;
-  {
-    RunBuffer buffer(buffer_bytes);
-    if (!buffer.ok()) {
-      *error = "cannot get " + SizeText(buffer_bytes) + " for the sort buffer";
-      return false;
-    }
-    const int64_t input_size = RegularFileSize(in.fd());
-    const unsigned threads = SortThreads();
-    // A file that fills the buffer will touch all of it; a smaller one
-    // touches its own size and some more for its index, unless it is
-    // mapped whole.
-    if (input_size > 0) {
-      const auto size = static_cast<uint64_t>(input_size);
-      if (size >= buffer_bytes ||
-          !buffer.MapWholeInput(in.fd(), static_cast<size_t>(size))) {
-        buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
-      }
-    }
-    for (;;) {
-      const FillResult result =
-          buffer.Fill(in.fd(), RunByteLimit(input_size, buffer, buffer_bytes));
-      if (result == FillResult::kReadError) {
-        *error = Failure(input + ": read failed", errno);
-        return false;
-      }
-      if (result == FillResult::kLineTooLong) {
-        *error = input + ": a line is longer than the sort buffer of " +
-                 SizeText(buffer_bytes) + " (set QSORT_BUFFER_MB higher)";
-        return false;
-      }
-      buffer.Sort(threads);
-      if (result == FillResult::kEnd && runs.empty()) {
-        // Everything fitted: no runs, straight to the output.
-        if (!WriteAll(buffer, threads, output, sink, error)) return false;
-        break;
-      }
-      if (result == FillResult::kEnd && runs.size() <= kMaxRunsBesideMemory) {
-        // Saves writing and reading back the last run.
-        if (!MergeWithLast(runs, buffer.sorted(), threads, output, sink,
-                           error)) {
-          return false;
-        }
-        runs.clear();
-        break;
-      }
-      if (!WriteRun(buffer, output, dir, threads, &runs, error)) return false;
-      if (result == FillResult::kEnd) break;
-    }
-  }  // the sort buffer is given back before the merge takes its share
-  if (!runs.empty() &&
-      !MergeAll(std::move(runs), buffer_bytes, output, dir, sink, error)) {
+  bool merged = false;
+  if (!MergeSortedStretches(in.fd(), input, buffer_bytes, output, sink, &merged,
+                            error)) {
+    return false;
+  }
+  if (!merged &&
+      !SortRuns(in.fd(), input, buffer_bytes, output, dir, sink, error)) {
     return false;
   }
   if (in_place) {

@@ -24,12 +24,14 @@ constexpr size_t kMinReaderBuffer = 4096;
 constexpr size_t kSlack = 8;
 
 // Walks the lines of one run: bytes [begin, end) of a file, read one
-// buffer at a time, or the sorted lines still in memory.
+// buffer at a time, or the sorted lines still in memory. A failed read
+// names the file as `name` says.
 class RunReader {
  public:
-  RunReader(int fd, size_t capacity, uint64_t begin = 0,
-            uint64_t end = UINT64_MAX)
+  RunReader(int fd, const std::string& name, size_t capacity,
+            uint64_t begin = 0, uint64_t end = UINT64_MAX)
       : fd_(fd),
+        name_(&name),
         capacity_(capacity),
         buffer_(new unsigned char[capacity + kSlack]),
         file_position_(begin),
@@ -67,6 +69,7 @@ class RunReader {
         std::memset(buffer_.get() + end_, 0, kSlack);
         line_ = buffer_.get() + begin_;
         SetLine(end_ - begin_);
+        line_end_missing_ = true;
         return true;
       }
       if (!ReadMore()) return false;
@@ -75,6 +78,9 @@ class RunReader {
 
   const unsigned char* line() const { return line_; }
   size_t length() const { return length_; }
+  // Only the last line of a file can lack its line end.
+  bool line_end_missing() const { return line_end_missing_; }
+  const std::string& name() const { return *name_; }
   size_t key_length() const { return key_length_; }
   uint64_t chunk() const { return chunk_; }
   int error() const { return error_; }
@@ -121,6 +127,7 @@ class RunReader {
   }
 
   int fd_ = -1;
+  const std::string* name_ = nullptr;
   size_t capacity_ = 0;
   std::unique_ptr<unsigned char[]> buffer_;
   SortedLines memory_ = {nullptr, nullptr, 0};
@@ -134,6 +141,7 @@ class RunReader {
   uint64_t file_position_ = 0;
   uint64_t file_end_ = 0;
   bool ended_ = false;
+  bool line_end_missing_ = false;
   int error_ = 0;
 };
 
@@ -162,10 +170,14 @@ void SiftDown(const std::vector<RunReader>& readers, std::vector<size_t>& heap,
   }
 }
 
-// Merges the readers' lines into out; readers[i] reads runs[i] when that
-// exists (for naming a failed read), and equal keys come from the lower i.
-bool MergeReaders(const std::vector<TempFile>& runs,
-                  std::vector<RunReader>& readers, BufferedWriter* out,
+// The line end a last line without one is given, so that it cannot run
+// into the line written after it.
+constexpr char kAddedLineEnd[] = "\r\n";
+constexpr size_t kAddedLineEndBytes = 2;
+
+// Merges the readers' lines into out; equal keys come from the lower
+// index.
+bool MergeReaders(std::vector<RunReader>& readers, BufferedWriter* out,
                   std::string* error) {
   std::vector<size_t> heap;
   heap.reserve(readers.size());
@@ -173,7 +185,7 @@ bool MergeReaders(const std::vector<TempFile>& runs,
     if (readers[i].Next()) {
       heap.push_back(i);
     } else if (readers[i].error() != 0) {
-      *error = Failure(runs[i].path() + ": read failed", readers[i].error());
+      *error = Failure(readers[i].name() + ": read failed", readers[i].error());
       return false;
     }
   }
@@ -182,9 +194,13 @@ bool MergeReaders(const std::vector<TempFile>& runs,
     const size_t top = heap[0];
     RunReader& reader = readers[top];
     if (!out->Write(reader.line(), reader.length())) return false;
+    if (reader.line_end_missing() &&
+        !out->Write(kAddedLineEnd, kAddedLineEndBytes)) {
+      return false;
+    }
     if (!reader.Next()) {
       if (reader.error() != 0) {
-        *error = Failure(runs[top].path() + ": read failed", reader.error());
+        *error = Failure(reader.name() + ": read failed", reader.error());
         return false;
       }
       heap[0] = heap.back();
@@ -215,10 +231,12 @@ uint64_t LineFrom(int fd, uint64_t position, uint64_t end, std::string* key,
   constexpr size_t kPiece = 4096;
   unsigned char piece[kPiece];
   uint64_t start = position;
+  uint64_t at = 0;  // of the piece in the file
+  uint64_t piece_bytes = 0;
   if (position > 0) {
     // The line that begins at or after position starts after the first LF
     // at or after position - 1.
-    uint64_t at = position - 1;
+    at = position - 1;
     for (;;) {
       if (at >= end) return end;
       const ssize_t n = ReadAt(fd, piece, kPiece, at);
@@ -226,6 +244,7 @@ uint64_t LineFrom(int fd, uint64_t position, uint64_t end, std::string* key,
         if (n < 0) *err = errno;
         return end;
       }
+      piece_bytes = static_cast<uint64_t>(n);
       const void* lf = std::memchr(piece, '\n', static_cast<size_t>(n));
       if (lf != nullptr) {
         start = at +
@@ -238,19 +257,25 @@ uint64_t LineFrom(int fd, uint64_t position, uint64_t end, std::string* key,
     }
   }
   if (start >= end) return end;
-  const ssize_t n = ReadAt(fd, piece, kKeyColumns + 2, start);
-  if (n < 0) {
-    *err = errno;
-    return end;
+  // The key bytes are often in the piece read already.
+  const unsigned char* bytes = piece + (start - at);
+  ssize_t n = kKeyColumns + 2;
+  if (position == 0 || at + piece_bytes < start + kKeyColumns + 2) {
+    bytes = piece;
+    n = ReadAt(fd, piece, kKeyColumns + 2, start);
+    if (n < 0) {
+      *err = errno;
+      return end;
+    }
   }
   // The key ends with the line, which may end within the bytes read.
-  const void* lf = std::memchr(piece, '\n', static_cast<size_t>(n));
+  const void* lf = std::memchr(bytes, '\n', static_cast<size_t>(n));
   const size_t length =
       lf != nullptr
-          ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - piece) +
+          ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - bytes) +
                 1
           : static_cast<size_t>(n);
-  key->assign(reinterpret_cast<const char*>(piece), KeyLength(piece, length));
+  key->assign(reinterpret_cast<const char*>(bytes), KeyLength(bytes, length));
   return start;
 }
 
@@ -286,9 +311,21 @@ bool MergeRuns(const std::vector<TempFile>& runs, const SortedLines* in_memory,
   std::vector<RunReader> readers;
   readers.reserve(runs.size() + 1);
   for (const TempFile& run : runs)
-    readers.emplace_back(run.fd(), reader_buffer);
+    readers.emplace_back(run.fd(), run.path(), reader_buffer);
   if (in_memory != nullptr) readers.emplace_back(*in_memory);
-  return MergeReaders(runs, readers, out, error);
+  return MergeReaders(readers, out, error);
+}
+
+bool MergeStretches(const Stretches& stretches, size_t reader_bytes,
+                    BufferedWriter* out, std::string* error) {
+  const size_t reader_buffer = std::max(reader_bytes, kMinReaderBuffer);
+  std::vector<RunReader> readers;
+  readers.reserve(stretches.count());
+  for (size_t i = 0; i < stretches.count(); ++i) {
+    readers.emplace_back(stretches.fd, stretches.name, reader_buffer,
+                         stretches.bounds[i], stretches.bounds[i + 1]);
+  }
+  return MergeReaders(readers, out, error);
 }
 
 namespace {
@@ -375,7 +412,7 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
     std::vector<RunReader> readers;
     readers.reserve(runs.size() + 1);
     for (size_t r = 0; r < runs.size(); ++r) {
-      readers.emplace_back(runs[r].fd(),
+      readers.emplace_back(runs[r].fd(), runs[r].path(),
                            std::max(reader_bytes, kMinReaderBuffer),
                            cuts.file[r][p], cuts.file[r][p + 1]);
     }
@@ -384,7 +421,7 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
                                      cuts.memory[p + 1] - cuts.memory[p]});
     BufferedWriter out(out_fd, writer_bytes,
                        static_cast<off_t>(cuts.output[p]));
-    if (!MergeReaders(runs, readers, &out, &results[p].error) || !out.Flush()) {
+    if (!MergeReaders(readers, &out, &results[p].error) || !out.Flush()) {
       results[p].write_error = out.error();
     }
   };
@@ -401,6 +438,121 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
   }
   // The file ends where the last part does, whatever was there before.
   if (ftruncate(out_fd, static_cast<off_t>(cuts.output[parts])) != 0) {
+    *write_error = errno;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A part of a merge of stretches is worth a thread from this many bytes on.
+constexpr uint64_t kMinStretchPartBytes = uint64_t{4} << 20;
+
+// Where each part of a merge of stretches starts in each stretch: cut[p][s]
+// is the first line of stretch s whose key is not below the key of a line
+// chosen for part p in the largest stretch; lines of equal keys so stay in
+// one part, in stretch order. cut[parts] holds the stretches' ends.
+bool CutStretches(const Stretches& stretches, unsigned parts, unsigned threads,
+                  std::vector<std::vector<uint64_t>>* cut, std::string* error) {
+  const std::vector<uint64_t>& bounds = stretches.bounds;
+  const size_t count = stretches.count();
+  size_t largest = 0;
+  for (size_t s = 1; s < count; ++s) {
+    if (bounds[s + 1] - bounds[s] > bounds[largest + 1] - bounds[largest]) {
+      largest = s;
+    }
+  }
+  cut->assign(parts + 1, std::vector<uint64_t>(count));
+  for (size_t s = 0; s < count; ++s) {
+    (*cut)[0][s] = bounds[s];
+    (*cut)[parts][s] = bounds[s + 1];
+  }
+  // Each cut is found on its own, so they are shared among the threads.
+  std::vector<int> errors(parts, 0);
+  const uint64_t begin = bounds[largest];
+  const uint64_t end = bounds[largest + 1];
+  ForEachPart(parts - 1, threads, [&](unsigned i) {
+    const unsigned p = i + 1;
+    std::vector<uint64_t>& at = (*cut)[p];
+    std::string key;
+    int& err = errors[p];
+    const uint64_t split = LineFrom(
+        stretches.fd, begin + (end - begin) * p / parts, end, &key, &err);
+    if (split == end) {
+      // No line to cut at: this part and those after it are empty.
+      for (size_t s = 0; s < count; ++s) at[s] = bounds[s + 1];
+      return;
+    }
+    for (size_t s = 0; s < count && err == 0; ++s) {
+      at[s] = FirstLineFrom(stretches.fd, bounds[s], bounds[s + 1],
+                            reinterpret_cast<const unsigned char*>(key.data()),
+                            key.size(), &err);
+    }
+  });
+  for (int err : errors) {
+    if (err != 0) {
+      *error = Failure(stretches.name + ": read failed", err);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MergeStretchesInParts(const Stretches& stretches, size_t reader_bytes,
+                           size_t writer_bytes, int out_fd, unsigned threads,
+                           int* write_error, std::string* error) {
+  const std::vector<uint64_t>& bounds = stretches.bounds;
+  const size_t count = stretches.count();
+  const auto parts = static_cast<unsigned>(std::clamp<uint64_t>(
+      (bounds.back() - bounds.front()) / kMinStretchPartBytes, 1,
+      threads * kPartsPerThread));
+  std::vector<std::vector<uint64_t>> cut;
+  if (!CutStretches(stretches, parts, threads, &cut, error)) return false;
+  // A part starts in the output after all lines before it in every
+  // stretch, and after the line end given to an unended last line.
+  std::vector<uint64_t> output(parts + 1, 0);
+  for (unsigned p = 0; p <= parts; ++p) {
+    for (size_t s = 0; s < count; ++s) output[p] += cut[p][s] - bounds[s];
+    if (stretches.line_end_missing && cut[p][count - 1] == bounds.back()) {
+      output[p] += kAddedLineEndBytes;
+    }
+  }
+  struct Result {
+    std::string error;
+    int write_error = 0;
+  };
+  std::vector<Result> results(parts);
+  const size_t reader_buffer = std::max(reader_bytes, kMinReaderBuffer);
+  auto merge_part = [&](unsigned p) {
+    std::vector<RunReader> readers;
+    readers.reserve(count);
+    for (size_t s = 0; s < count; ++s) {
+      // Empty ranges are left out; the others keep their order.
+      if (cut[p][s] == cut[p + 1][s]) continue;
+      readers.emplace_back(stretches.fd, stretches.name, reader_buffer,
+                           cut[p][s], cut[p + 1][s]);
+    }
+    BufferedWriter out(out_fd, writer_bytes, static_cast<off_t>(output[p]));
+    if (!MergeReaders(readers, &out, &results[p].error) || !out.Flush()) {
+      results[p].write_error = out.error();
+    }
+  };
+  ForEachPart(parts, threads, merge_part);
+  for (const Result& result : results) {
+    if (result.write_error != 0) {
+      *write_error = result.write_error;
+      return false;
+    }
+    if (!result.error.empty()) {
+      *error = result.error;
+      return false;
+    }
+  }
+  // The file ends where the last part does, whatever was there before.
+  if (ftruncate(out_fd, static_cast<off_t>(output[parts])) != 0) {
     *write_error = errno;
     return false;
   }

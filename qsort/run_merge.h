@@ -10,6 +10,7 @@
 
 #include "qsort/file_io.h"
 #include "qsort/run_buffer.h"
+#include "qsort/sorted_stretches.h"
 #include "qsort/temp_file.h"
 
 namespace qs {
@@ -32,6 +33,20 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
                       const SortedLines& in_memory, size_t reader_bytes,
                       size_t writer_bytes, int out_fd, unsigned threads,
                       int* write_error, std::string* error);
+
+// Merges the sorted stretches of one file into out, equal keys from the
+// earlier stretch first, which gives the stable sort of the file; a last
+// line without a line end gets CR LF. Each stretch is read through a buffer
+// of reader_bytes. Failures as for MergeRuns.
+bool MergeStretches(const Stretches& stretches, size_t reader_bytes,
+                    BufferedWriter* out, std::string* error);
+
+// The same merge shared among up to `threads` threads, as MergeRunsInParts
+// shares its own: the keys are cut into ranges at lines of the largest
+// stretch.
+bool MergeStretchesInParts(const Stretches& stretches, size_t reader_bytes,
+                           size_t writer_bytes, int out_fd, unsigned threads,
+                           int* write_error, std::string* error);
 
 }  // namespace qs
 
