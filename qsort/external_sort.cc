@@ -13,6 +13,7 @@
 
 #include "qsort/file_io.h"
 #include "qsort/output_target.h"
+#include "qsort/parallel_parts.h"
 #include "qsort/run_buffer.h"
 #include "qsort/run_merge.h"
 #include "qsort/sorted_stretches.h"
@@ -38,6 +39,8 @@ constexpr size_t kMinStretchReader = size_t{4} << 10;
 constexpr size_t kMaxStretchReader = size_t{256} << 10;
 constexpr unsigned kStretchMergeThreads = 4;
 constexpr size_t kStretchWriter = size_t{1} << 20;
+// A part of a merge of stretches is worth a thread from this many bytes on.
+constexpr uint64_t kMinStretchPartBytes = uint64_t{4} << 20;
 
 // An open file, or one of the standard streams, which stays open.
 class OpenFile {
@@ -204,11 +207,16 @@ bool MergeAll(std::vector<TempFile> runs, size_t buffer_bytes,
   return Merge(runs, nullptr, buffer_bytes / runs.size(), output, sink, error);
 }
 
-// Size of a regular file, -1 for anything else.
-int64_t RegularFileSize(int fd) {
+// Where reading a regular file stands and where the file ends; false for
+// anything else. Standard input may stand part way into its file.
+bool RegularFileSpan(int fd, uint64_t* start, uint64_t* end) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const off_t position = lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || position > st.st_size) return false;
+  *start = static_cast<uint64_t>(position);
+  *end = static_cast<uint64_t>(st.st_size);
+  return true;
 }
 
 // Where the next run should stop reading. When the rest of the input would
@@ -250,17 +258,14 @@ bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
                           const std::string& output, const Sink& sink,
                           bool* merged, std::string* error) {
   *merged = false;
-  const int64_t size = RegularFileSize(fd);
-  if (size < 0) return true;
-  // Standard input may stand part way into its file.
-  const off_t start = lseek(fd, 0, SEEK_CUR);
-  if (start < 0 || start > size) return true;
+  uint64_t start = 0;
+  uint64_t end = 0;
+  if (!RegularFileSpan(fd, &start, &end)) return true;
   Stretches stretches;
   stretches.fd = fd;
   stretches.name = input;
   const unsigned threads = SortThreads();
-  switch (FindStretches(fd, static_cast<uint64_t>(start),
-                        static_cast<uint64_t>(size), MaxStretches(buffer_bytes),
+  switch (FindStretches(fd, start, end, MaxStretches(buffer_bytes),
                         MaxStretchLine(buffer_bytes), threads, &stretches)) {
     case StretchScan::kUnsuitable:
       return true;
@@ -271,7 +276,14 @@ bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
       break;
   }
   *merged = true;
-  if (sink.in_place || threads < 2) {
+  // The file system lets one write into a file at a time, which large
+  // writes from a few threads keep busy.
+  const unsigned merge_threads = std::min(threads, kStretchMergeThreads);
+  const auto parts = static_cast<unsigned>(std::clamp<uint64_t>(
+      (stretches.bounds.back() - stretches.bounds.front()) /
+          kMinStretchPartBytes,
+      1, merge_threads * kPartsPerThread));
+  if (sink.in_place || parts < 2) {
     const size_t reader_bytes = std::clamp(
         buffer_bytes / stretches.count(), kMinStretchReader, kMaxStretchReader);
     BufferedWriter writer(sink.fd, kWriteBuffer);
@@ -286,15 +298,13 @@ bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
     }
     return true;
   }
-  // Each thread has a reader per stretch. The file system lets one write
-  // into a file at a time, which large writes from a few threads keep busy.
-  const unsigned merge_threads = std::min(threads, kStretchMergeThreads);
+  // Each thread has a reader per stretch.
   const size_t reader_bytes =
       std::clamp(buffer_bytes / (stretches.count() * merge_threads),
                  kMinStretchReader, kReaderInParts);
   int write_error = 0;
-  if (!MergeStretchesInParts(stretches, reader_bytes, kStretchWriter, sink.fd,
-                             merge_threads, &write_error, error)) {
+  if (!MergeStretchesInParts(stretches, parts, merge_threads, reader_bytes,
+                             kStretchWriter, sink.fd, &write_error, error)) {
     if (write_error != 0) {
       *error = CannotWrite(output, sink.written, write_error);
     }
@@ -315,14 +325,18 @@ bool SortRuns(int fd, const std::string& input, size_t buffer_bytes,
       *error = "cannot get " + SizeText(buffer_bytes) + " for the sort buffer";
       return false;
     }
-    const int64_t input_size = RegularFileSize(fd);
+    uint64_t start = 0;
+    uint64_t end = 0;
+    const int64_t input_size = RegularFileSpan(fd, &start, &end)
+                                   ? static_cast<int64_t>(end - start)
+                                   : -1;
     const unsigned threads = SortThreads();
     // A file that fills the buffer will touch all of it; a smaller one
     // touches its own size and some more for its index, unless it is
-    // mapped whole.
+    // mapped whole (which takes it from its first byte).
     if (input_size > 0) {
       const auto size = static_cast<uint64_t>(input_size);
-      if (size >= buffer_bytes ||
+      if (size >= buffer_bytes || start != 0 ||
           !buffer.MapWholeInput(fd, static_cast<size_t>(size))) {
         buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
       }

@@ -446,9 +446,6 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
 
 namespace {
 
-// A part of a merge of stretches is worth a thread from this many bytes on.
-constexpr uint64_t kMinStretchPartBytes = uint64_t{4} << 20;
-
 // Where each part of a merge of stretches starts in each stretch: cut[p][s]
 // is the first line of stretch s whose key is not below the key of a line
 // chosen for part p in the largest stretch; lines of equal keys so stay in
@@ -501,14 +498,13 @@ bool CutStretches(const Stretches& stretches, unsigned parts, unsigned threads,
 
 }  // namespace
 
-bool MergeStretchesInParts(const Stretches& stretches, size_t reader_bytes,
-                           size_t writer_bytes, int out_fd, unsigned threads,
-                           int* write_error, std::string* error) {
+bool MergeStretchesInParts(const Stretches& stretches, unsigned parts,
+                           unsigned threads, size_t reader_bytes,
+                           size_t writer_bytes, int out_fd, int* write_error,
+                           std::string* error) {
   const std::vector<uint64_t>& bounds = stretches.bounds;
   const size_t count = stretches.count();
-  const auto parts = static_cast<unsigned>(std::clamp<uint64_t>(
-      (bounds.back() - bounds.front()) / kMinStretchPartBytes, 1,
-      threads * kPartsPerThread));
+  parts = std::max(parts, 1u);
   std::vector<std::vector<uint64_t>> cut;
   if (!CutStretches(stretches, parts, threads, &cut, error)) return false;
   // A part starts in the output after all lines before it in every

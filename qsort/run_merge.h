@@ -41,12 +41,15 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
 bool MergeStretches(const Stretches& stretches, size_t reader_bytes,
                     BufferedWriter* out, std::string* error);
 
-// The same merge shared among up to `threads` threads, as MergeRunsInParts
-// shares its own: the keys are cut into ranges at lines of the largest
-// stretch.
-bool MergeStretchesInParts(const Stretches& stretches, size_t reader_bytes,
-                           size_t writer_bytes, int out_fd, unsigned threads,
-                           int* write_error, std::string* error);
+// The same merge cut into `parts` parts by key, which up to `threads`
+// threads merge and write at their places in out_fd, as MergeRunsInParts
+// does: the cuts are at lines of the largest stretch. Each thread reads
+// through buffers of reader_bytes and writes through one of writer_bytes.
+// On a write failure sets *write_error to errno.
+bool MergeStretchesInParts(const Stretches& stretches, unsigned parts,
+                           unsigned threads, size_t reader_bytes,
+                           size_t writer_bytes, int out_fd, int* write_error,
+                           std::string* error);
 
 }  // namespace qs
 
