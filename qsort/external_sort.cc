@@ -298,13 +298,16 @@ bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
     }
     return true;
   }
-  // Each thread has a reader per stretch.
+  // Each thread has a reader per stretch and a writer, which share the
+  // buffer's size.
+  const size_t writer_bytes = std::clamp(buffer_bytes / (2 * merge_threads),
+                                         kWriterInParts, kStretchWriter);
   const size_t reader_bytes =
-      std::clamp(buffer_bytes / (stretches.count() * merge_threads),
+      std::clamp(buffer_bytes / (2 * stretches.count() * merge_threads),
                  kMinStretchReader, kReaderInParts);
   int write_error = 0;
   if (!MergeStretchesInParts(stretches, parts, merge_threads, reader_bytes,
-                             kStretchWriter, sink.fd, &write_error, error)) {
+                             writer_bytes, sink.fd, &write_error, error)) {
     if (write_error != 0) {
       *error = CannotWrite(output, sink.written, write_error);
     }

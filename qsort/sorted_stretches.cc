@@ -19,7 +19,7 @@ namespace {
 // looked at alone and with a small first read, so giving up costs little.
 constexpr size_t kHeadBytes = size_t{64} << 10;
 constexpr size_t kFirstRead = size_t{16} << 10;
-constexpr size_t kScanBuffer = size_t{256} << 10;
+constexpr size_t kScanBuffer = size_t{128} << 10;
 // Below this a piece of the input is not worth a thread.
 constexpr size_t kMinPieceBytes = size_t{1} << 20;
 // KeyChunk may look at one byte past a key, also of a last line without a
