@@ -33,6 +33,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> env = {};
   rlim_t file_size_limit = RLIM_INFINITY;
   std::string stdin_path = "/dev/null";
+  off_t stdin_offset = 0;        // where standard input stands at the start
   std::string stdout_path = "";  // "": a file the outcome shows
 };
 
@@ -66,6 +67,7 @@ class QsortProgramTest : public testing::Test {
       if (read(go[0], &byte, 1) != 1) _exit(127);
       if (chdir(dir_.path().c_str()) != 0) _exit(127);
       const int in = open(launch.stdin_path.c_str(), O_RDONLY);
+      if (launch.stdin_offset > 0) lseek(in, launch.stdin_offset, SEEK_SET);
       const int out =
           open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       dup2(in, 0);
@@ -178,6 +180,66 @@ TEST_F(QsortProgramTest, ReadsFromAPipe) {
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")),
             qs_test::ReferenceSort(text));
+}
+
+// A work file gathered from databases sorted each on its own: from a file
+// it is merged from its stretches, making no run though it is six times
+// the buffer; from a pipe it is sorted in runs. Both give the stable sort.
+TEST_F(QsortProgramTest, SortedStretchesMergedFromAFileSortedFromAPipe) {
+  const Launch launch = {{"TMP001.TXT", "TMP001.SRT"},
+                         {{"QSORT_BUFFER_MB", "1"}}};
+  qs_test::FilesMade from_file(dir_.path(), "TMP001.TXT");
+  ASSERT_TRUE(from_file.ok());
+  std::string text;
+  const Outcome merged = Run(launch, [&] {
+    text = qs_test::MakeStretches(qs_test::MakeWorkFile(48000, 8), 10, 3);
+    qs_test::WriteFile(dir_.File("TMP001.TXT"), text);
+  });
+  ASSERT_GT(text.size(), size_t{6} << 20);
+  ASSERT_EQ(qs_test::ReferenceStretchBounds(text).size(), 11u);
+  const std::string sorted = qs_test::ReferenceSort(text);
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")), sorted);
+  EXPECT_EQ(from_file.Count(), 1) << "the output only";
+  EXPECT_EQ(dir_.Names(), (std::set<std::string>{"TMP001.TXT", "TMP001.SRT"}));
+#if !defined(__SANITIZE_ADDRESS__)
+  // No sort buffer: the merge's readers and writers, and the program.
+  EXPECT_LT(merged.max_rss_kib, 9 * 1024) << "peak RSS in KiB";
+#endif
+  unlink(dir_.File("TMP001.TXT").c_str());
+  unlink(dir_.File("TMP001.SRT").c_str());
+  ASSERT_EQ(mkfifo(dir_.File("TMP001.TXT").c_str(), 0666), 0);
+  qs_test::FilesMade from_pipe(dir_.path(), "TMP001.TXT");
+  const Outcome piped = Run(launch, nullptr, [&](pid_t) {
+    const int fifo = open(dir_.File("TMP001.TXT").c_str(), O_WRONLY);
+    ASSERT_GE(fifo, 0);
+    EXPECT_EQ(write(fifo, text.data(), text.size()),
+              static_cast<ssize_t>(text.size()));
+    close(fifo);
+  });
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")), sorted);
+  EXPECT_GT(from_pipe.Count(), 1) << "runs as well";
+}
+
+// Standard input redirected from a file that was partly read already: the
+// lines from where it stands are sorted, whether merged or sorted in
+// memory.
+TEST_F(QsortProgramTest, StandardInputFromWhereItStands) {
+  const std::string first = "ZZZ ALREADY READ\r\n";
+  const std::string random = qs_test::MakeWorkFile(3000, 13);
+  for (const std::string& rest :
+       {random, qs_test::MakeStretches(random, 3, 1)}) {
+    const std::string input = streams_.File("input");
+    qs_test::WriteFile(input, first + rest);
+    Launch launch{{"-", "TMP001.SRT"}};
+    launch.stdin_path = input;
+    launch.stdin_offset = static_cast<off_t>(first.size());
+    const Outcome outcome = Run(launch);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")),
+              qs_test::ReferenceSort(rest));
+  }
 }
 
 TEST_F(QsortProgramTest, StoppedBySignalLeavesNoFiles) {
@@ -311,6 +373,25 @@ TEST_F(QsortProgramTest, FullDiskWhileWritingRunsOrOutput) {
                                  {{"QSORT_BUFFER_MB", c.buffer_mib}},
                                  c.limit});
     ExpectCleanFailure(outcome, "TMP001.SRT: cannot write", {"TMP001.TXT"});
+  }
+}
+
+TEST_F(QsortProgramTest, FullDiskWhileMergingStretches) {
+  // Merged by one thread (about 3 MiB) and in parts by several (about 11).
+  for (const int lines : {20000, 80000}) {
+    const std::string text =
+        qs_test::MakeStretches(qs_test::MakeWorkFile(lines, 9), 5, 4);
+    qs_test::WriteFile(dir_.File("TMP001.TXT"), text);
+    for (const rlim_t limit : {rlim_t{512} << 10, rlim_t{2} << 20}) {
+      const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"}, {}, limit});
+      ExpectCleanFailure(outcome, "TMP001.SRT: cannot write", {"TMP001.TXT"});
+    }
+    // And it does go through with room for it.
+    const Outcome outcome = Run({{"TMP001.TXT", "TMP001.SRT"}});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")),
+              qs_test::ReferenceSort(text));
+    unlink(dir_.File("TMP001.SRT").c_str());
   }
 }
 

@@ -3,7 +3,12 @@
 #ifndef QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 #define QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +70,43 @@ inline bool Exists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
+// Counts the files made in a folder from now on, but for one named
+// `input`.
+class FilesMade {
+ public:
+  FilesMade(const std::string& folder, const std::string& input)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), input_(input) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+  }
+  ~FilesMade() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FilesMade(const FilesMade&) = delete;
+  FilesMade& operator=(const FilesMade&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  int Count() {
+    alignas(inotify_event) char events[64 << 10];
+    for (;;) {
+      const ssize_t n = read(fd_, events, sizeof events);
+      if (n <= 0) return count_;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if ((event->mask & IN_CREATE) && event->len > 0 &&
+            std::string(event->name) != input_) {
+          ++count_;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  int fd_;
+  std::string input_;
+  int count_ = 0;
+};
+
 // The key as the sort defines it, written out plainly: the line without LF
 // or CR LF, its first 60 bytes.
 inline std::string_view ReferenceKey(std::string_view line) {
@@ -75,20 +117,28 @@ inline std::string_view ReferenceKey(std::string_view line) {
   return line.substr(0, 60);
 }
 
-// What the sort must produce: every line once, each with its line end (CR
-// LF added to a last line without one), stably ordered by key.
-inline std::string ReferenceSort(const std::string& text) {
+// The lines of text, each with its line end; a last line without one as
+// it stands.
+inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t begin = 0;
   while (begin < text.size()) {
     size_t lf = text.find('\n', begin);
     if (lf == std::string::npos) {
-      lines.push_back(text.substr(begin) + "\r\n");
+      lines.push_back(text.substr(begin));
       break;
     }
     lines.push_back(text.substr(begin, lf + 1 - begin));
     begin = lf + 1;
   }
+  return lines;
+}
+
+// What the sort must produce: every line once, each with its line end (CR
+// LF added to a last line without one), stably ordered by key.
+inline std::string ReferenceSort(const std::string& text) {
+  std::vector<std::string> lines = SplitLines(text);
+  if (!lines.empty() && lines.back().back() != '\n') lines.back() += "\r\n";
   // string_view compares with char_traits<char>, which orders bytes as
   // unsigned char.
   std::stable_sort(lines.begin(), lines.end(),
@@ -98,6 +148,55 @@ inline std::string ReferenceSort(const std::string& text) {
   std::string sorted;
   for (const std::string& line : lines) sorted += line;
   return sorted;
+}
+
+// Where the stretches of lines whose keys do not descend begin, byte
+// offsets into text, and the size of text at the end. No text is one empty
+// stretch.
+inline std::vector<uint64_t> ReferenceStretchBounds(const std::string& text) {
+  std::vector<uint64_t> bounds = {0};
+  const std::string_view all(text);
+  std::string_view previous;
+  size_t at = 0;
+  for (const std::string& line : SplitLines(text)) {
+    const std::string_view key = ReferenceKey(all.substr(at, line.size()));
+    if (at > 0 && key < previous) bounds.push_back(at);
+    previous = key;
+    at += line.size();
+  }
+  bounds.push_back(text.size());
+  return bounds;
+}
+
+// The lines of text cut into `stretches` pieces of random sizes, in order,
+// each sorted stably by key: a file such as one gathered from databases
+// sorted each on its own. A last line without a line end stays the last.
+inline std::string MakeStretches(const std::string& text, int stretches,
+                                 unsigned seed) {
+  std::vector<std::string> lines = SplitLines(text);
+  const bool unended = !lines.empty() && lines.back().back() != '\n';
+  if (unended) lines.back() += "\r\n";
+  std::mt19937 random(seed);
+  std::vector<size_t> cuts = {0, lines.size()};
+  for (int i = 1; i < stretches; ++i) {
+    cuts.push_back(
+        std::uniform_int_distribution<size_t>(0, lines.size())(random));
+  }
+  std::sort(cuts.begin(), cuts.end());
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    std::stable_sort(lines.begin() + static_cast<std::ptrdiff_t>(cuts[i]),
+                     lines.begin() + static_cast<std::ptrdiff_t>(cuts[i + 1]),
+                     [](const std::string& a, const std::string& b) {
+                       return ReferenceKey(a) < ReferenceKey(b);
+                     });
+  }
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  if (unended) {
+    joined.pop_back();
+    if (!joined.empty() && joined.back() == '\r') joined.pop_back();
+  }
+  return joined;
 }
 
 // How random test files are made.
