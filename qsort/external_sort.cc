@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,20 +116,25 @@ bool WriteRun(const RunBuffer& buffer, const std::string& output,
   return true;
 }
 
-bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
-           size_t reader_bytes, const std::string& output, const Sink& sink,
-           std::string* error) {
+// Has merge write into the sink through one writer. merge sets *error on
+// a failed read; a failed write is named here.
+bool MergeInto(const std::string& output, const Sink& sink, std::string* error,
+               const std::function<bool(BufferedWriter*)>& merge) {
   BufferedWriter writer(sink.fd, kWriteBuffer);
-  if (!MergeRuns(runs, in_memory, reader_bytes, &writer, error)) {
+  if (!merge(&writer) || !writer.Flush()) {
     if (writer.error() != 0)
       *error = CannotWrite(output, sink.written, writer.error());
     return false;
   }
-  if (!writer.Flush()) {
-    *error = CannotWrite(output, sink.written, writer.error());
-    return false;
-  }
   return true;
+}
+
+bool Merge(const std::vector<TempFile>& runs, const SortedLines* in_memory,
+           size_t reader_bytes, const std::string& output, const Sink& sink,
+           std::string* error) {
+  return MergeInto(output, sink, error, [&](BufferedWriter* writer) {
+    return MergeRuns(runs, in_memory, reader_bytes, writer, error);
+  });
 }
 
 // Writes the sorted lines of the buffer, the whole input, to the output.
@@ -286,17 +292,9 @@ bool MergeSortedStretches(int fd, const std::string& input, size_t buffer_bytes,
   if (sink.in_place || parts < 2) {
     const size_t reader_bytes = std::clamp(
         buffer_bytes / stretches.count(), kMinStretchReader, kMaxStretchReader);
-    BufferedWriter writer(sink.fd, kWriteBuffer);
-    if (!MergeStretches(stretches, reader_bytes, &writer, error)) {
-      if (writer.error() != 0)
-        *error = CannotWrite(output, sink.written, writer.error());
-      return false;
-    }
-    if (!writer.Flush()) {
-      *error = CannotWrite(output, sink.written, writer.error());
-      return false;
-    }
-    return true;
+    return MergeInto(output, sink, error, [&](BufferedWriter* writer) {
+      return MergeStretches(stretches, reader_bytes, writer, error);
+    });
   }
   // Each thread has a reader per stretch and a writer, which share the
   // buffer's size.

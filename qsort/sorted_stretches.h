@@ -35,6 +35,7 @@ enum class StretchScan {
 // among up to `threads` threads, which stops as soon as there are more than
 // max_stretches or a line is longer than max_line bytes, so an unsorted
 // input costs a few KiB of reading. Input of no bytes is one empty stretch.
+// Sets the bounds and line_end_missing of *stretches.
 StretchScan FindStretches(int fd, uint64_t begin, uint64_t end,
                           size_t max_stretches, size_t max_line,
                           unsigned threads, Stretches* stretches);

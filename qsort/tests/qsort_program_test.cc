@@ -224,21 +224,26 @@ TEST_F(QsortProgramTest, SortedStretchesMergedFromAFileSortedFromAPipe) {
 
 // Standard input redirected from a file that was partly read already: the
 // lines from where it stands are sorted, whether merged or sorted in
-// memory.
+// memory, into a file or standard output.
 TEST_F(QsortProgramTest, StandardInputFromWhereItStands) {
   const std::string first = "ZZZ ALREADY READ\r\n";
   const std::string random = qs_test::MakeWorkFile(3000, 13);
   for (const std::string& rest :
        {random, qs_test::MakeStretches(random, 3, 1)}) {
+    const std::string expected = qs_test::ReferenceSort(rest);
     const std::string input = streams_.File("input");
     qs_test::WriteFile(input, first + rest);
-    Launch launch{{"-", "TMP001.SRT"}};
-    launch.stdin_path = input;
-    launch.stdin_offset = static_cast<off_t>(first.size());
-    const Outcome outcome = Run(launch);
-    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-    EXPECT_EQ(qs_test::ReadFile(dir_.File("TMP001.SRT")),
-              qs_test::ReferenceSort(rest));
+    for (const std::string output : {"TMP001.SRT", "-"}) {
+      Launch launch{{"-", output}};
+      launch.stdin_path = input;
+      launch.stdin_offset = static_cast<off_t>(first.size());
+      const Outcome outcome = Run(launch);
+      EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+      EXPECT_EQ(
+          output == "-" ? outcome.out : qs_test::ReadFile(dir_.File(output)),
+          expected)
+          << output;
+    }
   }
 }
 
