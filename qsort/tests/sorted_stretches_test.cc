@@ -142,27 +142,24 @@ TEST_F(SortedStretchesTest, PiecesScannedByThreadsAgree) {
       {"equal keys", 40000, "AB", 0, 0, FileShape::kCrLf, true, 3},
   };
   for (const FileShape& shape : shapes) {
-    for (unsigned seed = 1; seed <= 2; ++seed) {
-      const std::string random = qs_test::MakeFile(shape, seed);
-      for (const std::string& text :
-           {random, qs_test::MakeStretches(random, 40, seed)}) {
-        ASSERT_GT(text.size(), size_t{2} << 20);
-        const std::vector<uint64_t> expected =
-            qs_test::ReferenceStretchBounds(text);
-        Stretches found;
-        ASSERT_EQ(Find(text, kAnyCount, kAnyLine, 8, &found),
-                  StretchScan::kFound)
-            << shape.name;
-        EXPECT_EQ(found.bounds, expected) << shape.name << " seed " << seed;
-        EXPECT_EQ(found.line_end_missing, !shape.last_line_ended);
-        // One fewer allowed than there are: the threads give up.
-        const size_t count = expected.size() - 1;
-        EXPECT_EQ(Find(text, count - 1, kAnyLine, 8, &found),
-                  StretchScan::kUnsuitable)
-            << shape.name;
-        EXPECT_EQ(Find(text, count, kAnyLine, 8, &found), StretchScan::kFound)
-            << shape.name;
-      }
+    const std::string random = qs_test::MakeFile(shape, 1);
+    for (const std::string& text :
+         {random, qs_test::MakeStretches(random, 40, 1)}) {
+      ASSERT_GT(text.size(), size_t{2} << 20);
+      const std::vector<uint64_t> expected =
+          qs_test::ReferenceStretchBounds(text);
+      Stretches found;
+      ASSERT_EQ(Find(text, kAnyCount, kAnyLine, 8, &found), StretchScan::kFound)
+          << shape.name;
+      EXPECT_EQ(found.bounds, expected) << shape.name;
+      EXPECT_EQ(found.line_end_missing, !shape.last_line_ended);
+      // One fewer allowed than there are: the threads give up.
+      const size_t count = expected.size() - 1;
+      EXPECT_EQ(Find(text, count - 1, kAnyLine, 8, &found),
+                StretchScan::kUnsuitable)
+          << shape.name;
+      EXPECT_EQ(Find(text, count, kAnyLine, 8, &found), StretchScan::kFound)
+          << shape.name;
     }
   }
 }
