@@ -1,7 +1,5 @@
 #include "mmdb/recipe_index.h"
 
-#include <algorithm>
-
 #include "platform/failure.h"
 
 namespace mmdb {
@@ -40,33 +38,12 @@ const RecipeIndexRecord& ViewRecord(platform::DosFile& file, int32_t n) {
       file.ViewAt(RecordOffset(n), kRecordSize));
 }
 
-void ReadRecordsInto(platform::DosFile& file, int32_t first, int32_t count,
-                     RecipeIndexRecord* const* places,
-                     std::vector<iovec>* pieces,
-                     std::vector<RecipeIndexRecord>* dropped) {
-  if (!ValidRecordNumber(first)) return;
+void ReadRecords(platform::DosFile& file, int32_t first, int32_t count,
+                 RecipeIndexRecord* records) {
+  if (!ValidRecordNumber(first) || count <= 0) return;
   static_assert(sizeof(RecipeIndexRecord) == kRecordSize);
-  // Records not wanted all go into one place, as many at a time as the
-  // longest stretch of them.
-  int32_t longest = 0;
-  for (int32_t k = 0, stretch = 0; k < count; ++k) {
-    stretch = places[k] == nullptr ? stretch + 1 : 0;
-    longest = std::max(longest, stretch);
-  }
-  dropped->resize(std::max<size_t>(dropped->size(), longest));
-  pieces->clear();
-  for (int32_t k = 0; k < count;) {
-    if (places[k] != nullptr) {
-      pieces->push_back({places[k]->bytes, kRecordSize});
-      ++k;
-      continue;
-    }
-    int32_t stretch = 0;
-    for (; k < count && places[k] == nullptr; ++k) ++stretch;
-    pieces->push_back(
-        {dropped->data()->bytes, static_cast<size_t>(stretch) * kRecordSize});
-  }
-  file.ReadScattered(RecordOffset(first), pieces->data(), pieces->size());
+  file.ReadAt(RecordOffset(first), records->bytes,
+              static_cast<size_t>(count) * kRecordSize);
 }
 
 void WriteRecord(platform::DosFile& file, int32_t n,

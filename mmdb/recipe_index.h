@@ -3,10 +3,7 @@
 #ifndef MMDB_RECIPE_INDEX_H_
 #define MMDB_RECIPE_INDEX_H_
 
-#include <sys/uio.h>
-
 #include <cstdint>
-#include <vector>
 
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
@@ -20,14 +17,9 @@ void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
 // Record n where the file holds it, valid until the next call on the file:
 // for a walk that only looks at the records.
 const RecipeIndexRecord& ViewRecord(platform::DosFile& file, int32_t n);
-// Records first to first + count - 1 in as few reads as the kernel allows,
-// each straight into places[k - first], or dropped where that is null.
-// `pieces` and `dropped` are the buffers the reads use, kept by the caller
-// from one call to the next.
-void ReadRecordsInto(platform::DosFile& file, int32_t first, int32_t count,
-                     RecipeIndexRecord* const* places,
-                     std::vector<iovec>* pieces,
-                     std::vector<RecipeIndexRecord>* dropped);
+// Records first to first + count - 1, in one read.
+void ReadRecords(platform::DosFile& file, int32_t first, int32_t count,
+                 RecipeIndexRecord* records);
 void WriteRecord(platform::DosFile& file, int32_t n,
                  const RecipeIndexRecord& record);
 // Records first to first + count - 1, from records[0, count).

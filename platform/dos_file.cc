@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "platform/dos_path.h"
@@ -280,37 +279,6 @@ const char* DosFile::ViewAt(int64_t offset, size_t size) {
     return read_buffer_.data() + (offset - read_offset_);
   }
   return view_spill_.data();
-}
-
-bool DosFile::ReadScattered(int64_t offset, iovec* pieces, size_t count) {
-  if (fd_ < 0) return false;
-  if (!write_buffer_.empty() && !FlushWrites()) return Fail(errno);
-  read_buffer_.clear();
-  size_t first = 0;
-  while (first < count) {
-    if (!Allowed(FileStep::kRead, linux_path_)) return Fail(errno);
-    const int used = static_cast<int>(std::min<size_t>(count - first, IOV_MAX));
-    ssize_t n = preadv(fd_, pieces + first, used, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail(errno);
-    }
-    if (n == 0) break;
-    offset += n;
-    for (size_t left = static_cast<size_t>(n); left > 0;) {
-      iovec& piece = pieces[first];
-      const size_t taken = std::min(left, piece.iov_len);
-      piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
-      piece.iov_len -= taken;
-      left -= taken;
-      if (piece.iov_len == 0) ++first;
-    }
-  }
-  for (; first < count; ++first) {
-    std::memset(pieces[first].iov_base, 0, pieces[first].iov_len);
-  }
-  last_read_end_ = offset;
-  return true;
 }
 
 bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {

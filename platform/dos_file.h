@@ -5,8 +5,6 @@
 #ifndef PLATFORM_DOS_FILE_H_
 #define PLATFORM_DOS_FILE_H_
 
-#include <sys/uio.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,10 +55,6 @@ class DosFile {
   // the file: a walk that only looks at its records is spared copying each.
   // On failure (reported) the bytes are zero.
   const char* ViewAt(int64_t offset, size_t size);
-  // The bytes from `offset` on into the pieces in turn, in as few system
-  // calls as the kernel allows; past the end the pieces get zero bytes.
-  // The pieces are used up.
-  bool ReadScattered(int64_t offset, iovec* pieces, size_t count);
   bool WriteAt(int64_t offset, const char* data, size_t size);
   // Empties the file (a leftover from an interrupted run must not survive).
   bool Truncate();

@@ -120,7 +120,8 @@ void RestoreLineBreaks(const mmdb::RecipeIndexRecord& record,
 // copying; fetched a batch at a time in file order, records that lie close
 // together come in one read. The larger the batch, the closer they lie, and
 // the fewer times the old index is read through: a batch of 32,768 records
-// takes 20 MiB, and a database of 100,000 recipes is read four times.
+// takes 20 MiB, and a database of 100,000 recipes is read through three
+// times and a bit.
 constexpr size_t kBatchRecords = 32768;
 constexpr int32_t kMostRecordsPerRead = 256;  // 158 KiB
 constexpr int32_t kLargestGapRead = 12;       // records read and not used
@@ -133,10 +134,8 @@ struct RecordBatch {
   std::vector<uint64_t> keyed;                   // record number, line index
   std::vector<uint64_t> spare;
   std::vector<uint32_t> counts = std::vector<uint32_t>(1 << 16);
-  std::vector<mmdb::RecipeIndexRecord*> places;  // of the records of a read
-  std::vector<iovec> pieces;
-  std::vector<mmdb::RecipeIndexRecord> dropped;
-  mmdb::RecipeIndexRecord last_record;  // as read
+  std::vector<mmdb::RecipeIndexRecord> stretch;  // of the file, as read
+  mmdb::RecipeIndexRecord last_record;           // as read
   std::string last_title;
 };
 
@@ -189,14 +188,15 @@ void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
       ++j;
     }
     const int32_t last = batch.sources[batch.by_source[j]];
-    // Each record read goes straight to its line's place.
-    batch.places.assign(last - first + 1, nullptr);
+    // The stretch comes into a buffer small enough to stay in the cache,
+    // and each record wanted goes on from there to its line's place: the
+    // kernel copies one piece far quicker than hundreds of little ones.
+    batch.stretch.resize(last - first + 1);
+    mmdb::ReadRecords(old_index, first, last - first + 1, batch.stretch.data());
     for (size_t k = i; k <= j; ++k) {
       const uint32_t line = batch.by_source[k];
-      batch.places[batch.sources[line] - first] = &batch.records[line];
+      batch.records[line] = batch.stretch[batch.sources[line] - first];
     }
-    mmdb::ReadRecordsInto(old_index, first, last - first + 1,
-                          batch.places.data(), &batch.pieces, &batch.dropped);
     i = j + 1;
   }
 }

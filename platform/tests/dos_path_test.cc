@@ -298,21 +298,6 @@ TEST_F(DosPathTest, RecordsReadBackWhatWasWritten) {
   ASSERT_TRUE(file.ReadAt(300 * 634 - 10, back, 634));
   EXPECT_EQ(std::string(back, 10), std::string(10, 'a'));
   EXPECT_EQ(std::string(back + 10, 624), std::string(624, '\0'));
-  // A scattered read fills its pieces in turn, an empty one included, and
-  // the ones past the end with zeros.
-  char first[634], skipped[2 * 634], last[634], beyond[634];
-  std::fill(std::begin(beyond), std::end(beyond), 'x');
-  iovec pieces[] = {{first, 634},
-                    {skipped, 0},
-                    {skipped, 2 * 634},
-                    {last, 634},
-                    {beyond, 634}};
-  ASSERT_TRUE(file.ReadScattered(296 * 634, pieces, 5));
-  EXPECT_EQ(static_cast<unsigned char>(first[0]), 296 % 256);
-  EXPECT_EQ(static_cast<unsigned char>(skipped[634]), 298 % 256);
-  EXPECT_EQ(static_cast<unsigned char>(last[0]), 299 % 256);
-  EXPECT_EQ(last[633], 'a');
-  EXPECT_EQ(std::string(beyond, 634), std::string(634, '\0'));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(fs::file_size(root_ / "R.DAT"), 300u * 634);
 }
