@@ -393,6 +393,42 @@ bool CutMerge(const std::vector<TempFile>& runs, const SortedLines& in_memory,
   return true;
 }
 
+// What one part of a merge in parts ended with.
+struct PartResult {
+  std::string error;
+  int write_error = 0;
+};
+
+// Merges the readers' lines into out_fd from byte `offset` on.
+void MergePart(std::vector<RunReader>& readers, int out_fd, size_t writer_bytes,
+               uint64_t offset, PartResult* result) {
+  BufferedWriter out(out_fd, writer_bytes, static_cast<off_t>(offset));
+  if (!MergeReaders(readers, &out, &result->error) || !out.Flush()) {
+    result->write_error = out.error();
+  }
+}
+
+// The first failure of the parts, or else the output ended at `end`, where
+// the last part ends, whatever was there before.
+bool FinishParts(const std::vector<PartResult>& results, int out_fd,
+                 uint64_t end, int* write_error, std::string* error) {
+  for (const PartResult& result : results) {
+    if (result.write_error != 0) {
+      *write_error = result.write_error;
+      return false;
+    }
+    if (!result.error.empty()) {
+      *error = result.error;
+      return false;
+    }
+  }
+  if (ftruncate(out_fd, static_cast<off_t>(end)) != 0) {
+    *write_error = errno;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MergeRunsInParts(const std::vector<TempFile>& runs,
@@ -403,11 +439,7 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
       in_memory.count / kMinPartLines, 1, threads * kPartsPerThread));
   MergeCuts cuts;
   if (!CutMerge(runs, in_memory, parts, &cuts, error)) return false;
-  struct Result {
-    std::string error;
-    int write_error = 0;
-  };
-  std::vector<Result> results(parts);
+  std::vector<PartResult> results(parts);
   auto merge_part = [&](unsigned p) {
     std::vector<RunReader> readers;
     readers.reserve(runs.size() + 1);
@@ -419,29 +451,10 @@ bool MergeRunsInParts(const std::vector<TempFile>& runs,
     readers.emplace_back(SortedLines{in_memory.data,
                                      in_memory.refs + cuts.memory[p],
                                      cuts.memory[p + 1] - cuts.memory[p]});
-    BufferedWriter out(out_fd, writer_bytes,
-                       static_cast<off_t>(cuts.output[p]));
-    if (!MergeReaders(readers, &out, &results[p].error) || !out.Flush()) {
-      results[p].write_error = out.error();
-    }
+    MergePart(readers, out_fd, writer_bytes, cuts.output[p], &results[p]);
   };
   ForEachPart(parts, threads, merge_part);
-  for (const Result& result : results) {
-    if (result.write_error != 0) {
-      *write_error = result.write_error;
-      return false;
-    }
-    if (!result.error.empty()) {
-      *error = result.error;
-      return false;
-    }
-  }
-  // The file ends where the last part does, whatever was there before.
-  if (ftruncate(out_fd, static_cast<off_t>(cuts.output[parts])) != 0) {
-    *write_error = errno;
-    return false;
-  }
-  return true;
+  return FinishParts(results, out_fd, cuts.output[parts], write_error, error);
 }
 
 namespace {
@@ -516,11 +529,7 @@ bool MergeStretchesInParts(const Stretches& stretches, unsigned parts,
       output[p] += kAddedLineEndBytes;
     }
   }
-  struct Result {
-    std::string error;
-    int write_error = 0;
-  };
-  std::vector<Result> results(parts);
+  std::vector<PartResult> results(parts);
   const size_t reader_buffer = std::max(reader_bytes, kMinReaderBuffer);
   auto merge_part = [&](unsigned p) {
     std::vector<RunReader> readers;
@@ -531,28 +540,10 @@ bool MergeStretchesInParts(const Stretches& stretches, unsigned parts,
       readers.emplace_back(stretches.fd, stretches.name, reader_buffer,
                            cut[p][s], cut[p + 1][s]);
     }
-    BufferedWriter out(out_fd, writer_bytes, static_cast<off_t>(output[p]));
-    if (!MergeReaders(readers, &out, &results[p].error) || !out.Flush()) {
-      results[p].write_error = out.error();
-    }
+    MergePart(readers, out_fd, writer_bytes, output[p], &results[p]);
   };
   ForEachPart(parts, threads, merge_part);
-  for (const Result& result : results) {
-    if (result.write_error != 0) {
-      *write_error = result.write_error;
-      return false;
-    }
-    if (!result.error.empty()) {
-      *error = result.error;
-      return false;
-    }
-  }
-  // The file ends where the last part does, whatever was there before.
-  if (ftruncate(out_fd, static_cast<off_t>(output[parts])) != 0) {
-    *write_error = errno;
-    return false;
-  }
-  return true;
+  return FinishParts(results, out_fd, output[parts], write_error, error);
 }
 
 }  // namespace qs
