@@ -120,19 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A stand-in that shows the three screens and takes their keys, then ends
-// as `ending` says.
-std::vector<std::string> ThreeScreens(const std::string& ending) {
+// as `ending` says. What `before_run` says is done before the run's first
+// output, which is what the driver may answer at once.
+std::vector<std::string> ThreeScreens(const std::string& ending,
+                                      const std::string& before_run = "") {
   return {"/bin/sh", "-c",
           "stty raw -echo; printf 'Press any key\\r\\n'; head -c1 >/dev/null; "
           "printf 'Please enter the paths\\r\\n'; head -c5 >/dev/null; "
           "printf 'Please fill in the following parameters\\r\\n'; "
-          "head -c1 >/dev/null; printf 'working\\r\\n'; " +
-              ending};
+          "head -c1 >/dev/null; " +
+              before_run + "printf 'working\\r\\n'; " + ending};
 }
 
-// Exits 24 when the terminal is resized within a second, else 25.
-constexpr char kExitOnResize[] =
-    "trap 'kill $!; exit 24' WINCH; sleep 1 & wait; exit 25";
+// Exits 24 when the terminal is resized within a second of the run's first
+// output, else 25. The trap is set before that output, or a resize that
+// came at once would find none and go unseen.
+std::vector<std::string> ExitOnResize() {
+  return ThreeScreens("sleep 1 & wait; exit 25",
+                      "trap 'kill $! 2>/dev/null; exit 24' WINCH; ");
+}
 
 struct FailureCase {
   const char* name;
@@ -180,12 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The status tells whether the terminal shrank under the run.
         FailureCase{"NopaintShrinksTheTerminal",
                     {"--nopaint"},
-                    ThreeScreens(kExitOnResize),
+                    ExitOnResize(),
                     "exit status 24"},
-        FailureCase{"PaintingKeepsTheTerminal",
-                    {},
-                    ThreeScreens(kExitOnResize),
-                    "exit status 25"},
+        FailureCase{
+            "PaintingKeepsTheTerminal", {}, ExitOnResize(), "exit status 25"},
         FailureCase{"NoEndLine",
                     {},
                     ThreeScreens("exit 0"),
