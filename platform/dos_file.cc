@@ -262,23 +262,25 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
   return true;
 }
 
-const char* DosFile::ViewAt(int64_t offset, size_t size) {
+const char* DosFile::InReadBuffer(int64_t offset, size_t size) const {
   const int64_t end = read_offset_ + static_cast<int64_t>(read_buffer_.size());
-  if (fd_ >= 0 && write_buffer_.empty() && offset >= read_offset_ &&
-      offset + static_cast<int64_t>(size) <= end) {
-    return read_buffer_.data() + (offset - read_offset_);
+  if (offset < read_offset_ || offset + static_cast<int64_t>(size) > end) {
+    return nullptr;
+  }
+  return read_buffer_.data() + (offset - read_offset_);
+}
+
+const char* DosFile::ViewAt(int64_t offset, size_t size) {
+  if (fd_ >= 0 && write_buffer_.empty()) {
+    if (const char* held = InReadBuffer(offset, size)) return held;
   }
   // ReadAt refills the buffer from `offset` on when the walk goes on, so the
   // next records lie in it whole; past the end, and after a failure, the
   // bytes come from elsewhere.
   view_spill_.assign(size, '\0');
   if (!ReadAt(offset, view_spill_.data(), size)) return view_spill_.data();
-  if (offset >= read_offset_ &&
-      offset + static_cast<int64_t>(size) <=
-          read_offset_ + static_cast<int64_t>(read_buffer_.size())) {
-    return read_buffer_.data() + (offset - read_offset_);
-  }
-  return view_spill_.data();
+  const char* held = InReadBuffer(offset, size);
+  return held != nullptr ? held : view_spill_.data();
 }
 
 bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
@@ -297,8 +299,8 @@ bool DosFile::WriteAt(int64_t offset, const char* data, size_t size) {
   }
   if (size >= kWritePieceSize) {
     // Goes out from the caller's memory in the buffer's pieces: copying it
-    // into the buffer first would cost as much as the write.
-    if (!FlushWrites()) return Fail(errno);
+    // into the buffer first would cost as much as the write. What was
+    // buffered went out above: it and this write cannot share a piece.
     while (size > 0) {
       const size_t piece = std::min(size, kWritePieceSize);
       if (!WritePiece(offset, data, piece)) return Fail(errno);

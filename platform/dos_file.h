@@ -73,6 +73,8 @@ class DosFile {
  private:
   bool FlushWrites();
   bool WritePiece(int64_t offset, const char* data, size_t size);
+  // The `size` bytes at `offset` when the read buffer holds them all.
+  const char* InReadBuffer(int64_t offset, size_t size) const;
   bool Fail(int err);
   void Detach();
 
