@@ -164,6 +164,9 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
   if (!old_index.Open(folder + "INDEX.MME", platform::OpenMode::kReadOnly)) {
     return;
   }
+  // Once copied it is the backup, which nothing reads soon; a dry run
+  // leaves it the live index.
+  if (!platform::DryRun()) old_index.ForgetPagesOnClose();
   // A dry run writes the new index outside the database.
   if (platform::DryRun() && !platform::DivertToScratch(folder + "INDEX.NEW")) {
     platform::ReportFailure(platform::kErrPathFileAccess);

@@ -117,6 +117,7 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
   fd_ = fd;
   mode_ = mode;
   write_behind_ = false;
+  forget_pages_ = false;
   linux_path_ = path;
   dos_path_ = dos_path;
   read_buffer_.clear();
@@ -151,6 +152,8 @@ bool DosFile::Close() {
     ok = false;
     err = errno;
   }
+  // Advice only: whatever it does, the file's bytes are the same.
+  if (ok && forget_pages_) posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
   if (close(fd_) != 0 && ok) {
     ok = false;
     err = errno;
@@ -195,6 +198,8 @@ bool DosFile::WritePiece(int64_t offset, const char* data, size_t size) {
 }
 
 void DosFile::WriteBehind() { write_behind_ = true; }
+
+void DosFile::ForgetPagesOnClose() { forget_pages_ = true; }
 
 int64_t DosFile::Length() {
   if (fd_ < 0) return 0;

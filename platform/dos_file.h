@@ -66,6 +66,10 @@ class DosFile {
   // Hands every buffer written from now on to the disk at once, for a big
   // file that will be synced when it is complete.
   void WriteBehind();
+  // Lets the kernel drop the file's cached pages when it is closed, for a
+  // big file read for the last time in a run: the files written next reuse
+  // that memory instead of taking more.
+  void ForgetPagesOnClose();
 
   // Closes every open file, writing what is buffered, ignoring failures.
   static void CloseAll();
@@ -90,6 +94,7 @@ class DosFile {
   bool text_exhausted_ = false;
   int64_t last_read_end_ = 0;  // where the last record read ended
   bool write_behind_ = false;
+  bool forget_pages_ = false;
   std::string view_spill_;  // a view that reaches past the end
 
   // Write buffer: contiguous bytes starting at write_offset_.

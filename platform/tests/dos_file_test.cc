@@ -2,13 +2,17 @@
 // reported with the code that names it, and nothing is done on a guess.
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/file_step.h"
@@ -196,6 +200,52 @@ TEST_F(DosFileTest, ViewedLinesAreTheLinesRead) {
   EXPECT_TRUE(viewed.AtEnd());
   EXPECT_FALSE(viewed.ReadLineView(&line));
   EXPECT_EQ(last_failure, kErrReadPastEnd);
+}
+
+// How many of a file's pages are in the page cache.
+size_t CachedPages(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const off_t size = lseek(fd, 0, SEEK_END);
+  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  const size_t pages = (size + 4095) / 4096;
+  std::vector<unsigned char> in_core(pages);
+  mincore(map, size, in_core.data());
+  munmap(map, size);
+  size_t cached = 0;
+  for (unsigned char c : in_core) cached += c & 1;
+  return cached;
+}
+
+void ReadThrough(DosFile& file, const std::string& name, bool forget) {
+  ASSERT_TRUE(file.Open(name, OpenMode::kReadOnly));
+  if (forget) file.ForgetPagesOnClose();
+  std::vector<char> bytes(file.Length());
+  ASSERT_TRUE(file.ReadAt(0, bytes.data(), bytes.size()));
+  ASSERT_TRUE(file.Close());
+}
+
+// A file read for the last time leaves the cache when it is closed; the
+// next file opened through the same object keeps its pages.
+TEST_F(DosFileTest, AFileReadForTheLastTimeLeavesTheCache) {
+  Put("OLD.MME", NumberedRecords(1, 1000));
+  const std::string path = scratch_.path() + "/OLD.MME";
+  {
+    // Only pages on the disk can be dropped.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(fsync(fd), 0);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+  }
+  if (CachedPages(path) != 0) GTEST_SKIP() << "the file system keeps pages";
+
+  DosFile file;
+  ReadThrough(file, "OLD.MME", /*forget=*/false);
+  EXPECT_GT(CachedPages(path), 0u);
+  ReadThrough(file, "OLD.MME", /*forget=*/true);
+  EXPECT_EQ(CachedPages(path), 0u);
+  ReadThrough(file, "OLD.MME", /*forget=*/false);
+  EXPECT_GT(CachedPages(path), 0u);
 }
 
 }  // namespace
