@@ -101,7 +101,7 @@ struct TitleMatcher {
   std::vector<int16_t> next;     // state * classes + class
   std::vector<EntryMask> found;  // the names that end in each state
   // Most states end no name: those are passed by without a look at `found`.
-  std::vector<bool> finds;
+  std::vector<uint8_t> finds;
 };
 
 // The texts met so far in this database. Generated and real databases hold
@@ -116,7 +116,7 @@ constexpr size_t kMaxCachedTexts = 1 << 16;
 struct CacheCell {
   uint64_t head = 0;
   uint64_t tail = 0;
-  int32_t facts = -1;  // index into cached_facts; -1 for an empty cell
+  TextFacts* facts = nullptr;  // in cached_facts; null for an empty cell
 };
 std::vector<CacheCell> cache_cells = std::vector<CacheCell>(1024);
 std::deque<TextFacts> cached_facts;
@@ -132,7 +132,7 @@ CacheCell& FindCell(uint64_t head, uint64_t tail) {
   const size_t mask = cache_cells.size() - 1;
   for (size_t i = CellHash(head, tail) & mask;; i = (i + 1) & mask) {
     CacheCell& cell = cache_cells[i];
-    if (cell.facts < 0 || (cell.head == head && cell.tail == tail)) {
+    if (cell.facts == nullptr || (cell.head == head && cell.tail == tail)) {
       return cell;
     }
   }
@@ -148,7 +148,7 @@ void GrowCache() {
   std::vector<CacheCell> old(cache_cells.size() * 2);
   old.swap(cache_cells);
   for (const CacheCell& cell : old) {
-    if (cell.facts >= 0) FindCell(cell.head, cell.tail) = cell;
+    if (cell.facts != nullptr) FindCell(cell.head, cell.tail) = cell;
   }
 }
 
@@ -213,16 +213,15 @@ TextFacts* FactsOf(const SlotText& text) {
   std::memcpy(&head, text.chars, 8);
   std::memcpy(&tail, text.chars + kCategoryWidth - 8, 8);
   CacheCell* cell = &FindCell(head, tail);
-  if (cell->facts >= 0) return &cached_facts[cell->facts];
+  if (cell->facts != nullptr) return cell->facts;
   if ((cached_facts.size() + 1) * 2 > cache_cells.size()) {
     GrowCache();
     cell = &FindCell(head, tail);
   }
   cell->head = head;
   cell->tail = tail;
-  cell->facts = static_cast<int32_t>(cached_facts.size());
-  cached_facts.push_back(WorkOutFacts(text.View()));
-  return &cached_facts.back();
+  cell->facts = &cached_facts.emplace_back(WorkOutFacts(text.View()));
+  return cell->facts;
 }
 
 void SetSlot(int s, std::string_view text) {
@@ -289,7 +288,7 @@ void BuildTitleMatcher(const std::string* search_names) {
       }
     }
   }
-  m.finds.assign(m.found.size(), false);
+  m.finds.assign(m.found.size(), 0);
   for (size_t state = 0; state < m.found.size(); ++state) {
     m.finds[state] = m.found[state].FirstFrom(0) != EntryMask::kNone;
   }

@@ -1,5 +1,7 @@
 #include "catclean/report_lines.h"
 
+#include <algorithm>
+
 #include "shell/progress_figures.h"
 
 namespace catclean {
@@ -8,20 +10,27 @@ void BuildRecipeLine(std::string_view title, int32_t recipe_number,
                      std::string_view directory, std::string* line) {
   // Titles are at most 60 characters, so the tab to column 62 always stays
   // on the line.
-  line->assign(title.substr(0, 60));
-  line->resize(61, ' ');
   std::string number;  // short enough to stay without an allocation
   shell::FormatCount("##,###", recipe_number, &number);
-  line->append(number);
+  const std::string_view shown = title.substr(0, 60);
   // Only a number printed after "%" has passed column 68 when the tab to
   // column 69 comes.
-  size_t line_start = 0;
-  if (line->size() >= 69) {
-    line->append("\r\n");
-    line_start = line->size();
+  const size_t numbered = 61 + number.size();
+  const size_t line_start = numbered >= 69 ? numbered + 2 : 0;
+  // Filled in place: most recipes of a database have a line.
+  line->resize(line_start + 68 + directory.size());
+  char* out = line->data();
+  out = std::copy(shown.begin(), shown.end(), out);
+  out = std::fill_n(out, 61 - shown.size(), ' ');
+  out = std::copy(number.begin(), number.end(), out);
+  if (line_start > 0) {
+    *out++ = '\r';
+    *out++ = '\n';
+    out = std::fill_n(out, 68, ' ');
+  } else {
+    out = std::fill_n(out, 68 - numbered, ' ');
   }
-  line->resize(line_start + 68, ' ');
-  line->append(directory);
+  std::copy(directory.begin(), directory.end(), out);
 }
 
 }  // namespace catclean

@@ -1,6 +1,7 @@
 #include "mmdb/recipe_record.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace mmdb {
@@ -30,7 +31,13 @@ void SetFieldText(char* field, std::string_view text) {
     std::memcpy(field + 1, text.data(), text.size());
     std::memset(field + 1 + text.size(), ' ', kWidth - text.size());
   }
+  // Most texts end in a run of blanks: eight at a time, then one by one.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
   int length = kWidth;
+  for (uint64_t last_eight; length >= 8; length -= 8) {
+    std::memcpy(&last_eight, field + length - 7, 8);
+    if (last_eight != kEightBlanks) break;
+  }
   while (length > 0 && field[length] == ' ') --length;
   field[0] = static_cast<char>(length);
 }

@@ -1,6 +1,7 @@
 #include "mmdb/work_file_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shell/progress_figures.h"
 
@@ -20,26 +21,28 @@ std::string_view Slice(std::string_view line, size_t from, size_t count) {
 
 }  // namespace
 
-void AppendWorkFileColumn(std::string_view text, size_t width,
-                          std::string* line) {
-  const size_t start = line->size();
+char* PutWorkFileColumn(std::string_view text, size_t width, char* out) {
   const size_t n = std::min(text.size(), width);
-  line->resize(start + width, ' ');
-  char* out = line->data() + start;
   // Without a branch the compiler takes the column in wide steps: it is
   // done twice for every recipe of every gathering.
   for (size_t i = 0; i < n; ++i) {
     const char c = text[i];
     out[i] = c == '\r' || c == '\n' ? ' ' : c;
   }
+  std::memset(out + n, ' ', width - n);
+  return out + width;
+}
+
+void AppendWorkFileColumn(std::string_view text, size_t width,
+                          std::string* line) {
+  const size_t start = line->size();
+  line->resize(start + width);
+  PutWorkFileColumn(text, width, line->data() + start);
 }
 
 void BuildWorkFileLine(std::string_view key, std::string_view title,
                        long recipe_number, std::string_view directory,
                        std::string* line) {
-  line->clear();
-  AppendWorkFileColumn(key, 60, line);
-  AppendWorkFileColumn(title, 60, line);
   // Six columns hold "##,###" and, without the comma, up to 999,999; a
   // longer number takes some of the four spaces, so the directory still
   // starts in column 131.
@@ -50,9 +53,14 @@ void BuildWorkFileLine(std::string_view key, std::string_view title,
     shell::FormatCount(recipe_number > 99999 ? "######" : "##,###",
                        recipe_number, &number);
   }
-  line->append(number);
-  line->append(number.size() < 10 ? 10 - number.size() : 1, ' ');
-  line->append(directory);
+  const size_t gap = number.size() < 10 ? 10 - number.size() : 1;
+  // Filled in place: a gathering makes one for every recipe.
+  line->resize(120 + number.size() + gap + directory.size());
+  char* out = PutWorkFileColumn(key, 60, line->data());
+  out = PutWorkFileColumn(title, 60, out);
+  out = std::copy(number.begin(), number.end(), out);
+  out = std::fill_n(out, gap, ' ');
+  std::copy(directory.begin(), directory.end(), out);
 }
 
 std::string WorkFileLine(std::string_view key, std::string_view title,

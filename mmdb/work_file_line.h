@@ -25,6 +25,9 @@ std::string WorkFileLine(std::string_view key, std::string_view title,
 // work-file line early and lose the rest, number and directory included.
 void AppendWorkFileColumn(std::string_view text, size_t width,
                           std::string* line);
+// The same column written over the `width` bytes at `out`; returns the
+// byte after it.
+char* PutWorkFileColumn(std::string_view text, size_t width, char* out);
 
 // The report line of a work-file line: its title (columns 61-120), a space,
 // columns 121-127, then the directory from column 131.

@@ -3,6 +3,7 @@
 #ifndef PLATFORM_ASCII_H_
 #define PLATFORM_ASCII_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,12 @@ constexpr char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
+inline void AsciiUpperInPlace(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i) text[i] = AsciiUpper(text[i]);
+}
+
 inline void AsciiUpperInPlace(std::string* text) {
-  for (char& c : *text) c = AsciiUpper(c);
+  AsciiUpperInPlace(text->data(), text->size());
 }
 
 inline std::string AsciiUpper(std::string_view text) {

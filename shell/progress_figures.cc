@@ -127,14 +127,17 @@ void FormatCount(std::string_view picture, int64_t n, std::string* text) {
   } while (value != 0);
   if (n < 0) digits[count++] = '-';
 
-  text->clear();
+  // Filled in place: a figure goes into a line for many of the recipes.
   const size_t width = picture.size();
-  if (static_cast<size_t>(count) > width) {
-    text->push_back('%');
+  const bool overflow = static_cast<size_t>(count) > width;
+  text->resize(overflow ? count + 1 : width);
+  char* out = text->data();
+  if (overflow) {
+    *out++ = '%';
   } else {
-    text->append(width - count, ' ');
+    out = std::fill_n(out, width - count, ' ');
   }
-  while (count > 0) text->push_back(digits[--count]);
+  while (count > 0) *out++ = digits[--count];
 }
 
 const std::string& FormatPercent(double value, PercentFigure* figure) {

@@ -16,6 +16,10 @@ void ResetState(const ProgramProfile& profile) {
   the_state->profile = &profile;
 }
 
-bool OptionOn(int k) { return the_state->parameter_set[k] == "Y"; }
+bool OptionOn(int k) {
+  // Asked for every recipe: one byte and a length, not a string compare.
+  const std::string& value = the_state->parameter_set[k];
+  return value.size() == 1 && value[0] == 'Y';
+}
 
 }  // namespace shell

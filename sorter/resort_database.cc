@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,11 +84,11 @@ void DrawProgress() {
 
 // Columns 61-120 of the line, filled with spaces when the line is short.
 void NewTitle(std::string_view sorted_line, char* title) {
-  std::fill_n(title, kTitleColumns, ' ');
+  std::memset(title, ' ', kTitleColumns);
   if (sorted_line.size() >= kTitleColumn) {
     const std::string_view columns =
         sorted_line.substr(kTitleColumn - 1, kTitleColumns);
-    std::copy(columns.begin(), columns.end(), title);
+    std::memcpy(title, columns.data(), columns.size());
   }
 }
 
@@ -128,10 +129,14 @@ constexpr int32_t kLargestGapRead = 12;       // records read and not used
 
 struct RecordBatch {
   std::vector<int32_t> sources;  // in the order of the sorted file
-  std::vector<char> titles;      // the new titles, 60 columns each
-  std::vector<mmdb::RecipeIndexRecord> records;  // of the same lines
-  std::vector<uint32_t> by_source;               // line indices in file order
-  std::vector<uint64_t> keyed;                   // record number, line index
+  // Every line's title and record is written before it is read, so these
+  // are never cleared: 22 MiB of zeros for each database would cost more
+  // than its fetching.
+  std::unique_ptr<char[]> titles{new char[kBatchRecords * kTitleColumns]};
+  std::unique_ptr<mmdb::RecipeIndexRecord[]> records{
+      new mmdb::RecipeIndexRecord[kBatchRecords]};  // of the same lines
+  std::vector<uint32_t> by_source;  // line indices in file order
+  std::vector<uint64_t> keyed;      // record number, line index
   std::vector<uint64_t> spare;
   std::vector<uint32_t> counts = std::vector<uint32_t>(1 << 16);
   std::vector<mmdb::RecipeIndexRecord> stretch;  // of the file, as read
@@ -140,7 +145,7 @@ struct RecordBatch {
 };
 
 char* TitleOf(RecordBatch& batch, size_t line) {
-  return batch.titles.data() + line * kTitleColumns;
+  return batch.titles.get() + line * kTitleColumns;
 }
 
 // The batch's lines in the order of their records in the file. Record
@@ -173,7 +178,6 @@ void OrderBySource(RecordBatch& batch) {
 
 void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
   const size_t count = batch.sources.size();
-  batch.records.resize(count);
   OrderBySource(batch);
   size_t i = 0;
   while (i < count) {
@@ -218,12 +222,11 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   ProgressValues& progress = Progress();
   shell::ScopedProgress progress_area(DrawProgress);
   progress.gathered = gathered;
-  std::vector<bool> copied(count > 0 ? count + 1 : 1, false);
+  std::vector<uint8_t> copied(count > 0 ? count + 1 : 1, 0);
   int32_t target = 2;
   bool bad_line = false;
   while (!bad_line && !sorted.AtEnd()) {
     batch.sources.clear();
-    batch.titles.resize(kBatchRecords * kTitleColumns);
     while (batch.sources.size() < kBatchRecords && !sorted.AtEnd()) {
       if (!sorted.ReadLineView(&line)) return false;
       const int32_t source = SourceRecordNumber(line);
@@ -231,7 +234,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
         bad_line = true;
         break;
       }
-      copied[source] = true;
+      copied[source] = 1;
       NewTitle(line, TitleOf(batch, batch.sources.size()));
       batch.sources.push_back(source);
     }
@@ -260,7 +263,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
       mmdb::SetTitleText(record, std::string_view(title, kTitleColumns));
     }
     // The batch is the next stretch of the new index, in its order.
-    mmdb::WriteRecords(new_index, first_target, batch.records.data(),
+    mmdb::WriteRecords(new_index, first_target, batch.records.get(),
                        static_cast<int32_t>(lines));
   }
   if (bad_line) {

@@ -1,5 +1,7 @@
 #include "sorter/resort_work_file.h"
 
+#include <cstring>
+
 #include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
@@ -19,10 +21,6 @@ namespace {
 
 constexpr size_t kTitleColumns = 60;
 
-void AppendPadded(std::string_view text, std::string* line) {
-  mmdb::AppendWorkFileColumn(text, kTitleColumns, line);
-}
-
 void DrawGatheringBox() {
   const auto normal = shell::ColorPair::kNormal;
   shell::PrintAt(11, 15, "Titles gathered to process: ", normal);
@@ -34,11 +32,6 @@ void DrawGatheringBox() {
 
 void ResortWorkFileLine(std::string_view filtered_title, int32_t record_number,
                         std::string* line) {
-  line->clear();
-  AppendPadded(filtered_title, line);
-  platform::AsciiUpperInPlace(line);
-  AppendPadded(filtered_title, line);
-  line->push_back(' ');
   // Decimal digits without separators: the re-sort reads the number back
   // from column 122 to the end of the line.
   char digits[12];
@@ -48,8 +41,16 @@ void ResortWorkFileLine(std::string_view filtered_title, int32_t record_number,
     digits[count++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (count > 0) line->push_back(digits[--count]);
-  line->push_back(' ');
+  // Filled in place, the key last, as the title upper-cased.
+  line->resize(2 * kTitleColumns + 1 + count + 1);
+  char* key = line->data();
+  char* out = mmdb::PutWorkFileColumn(filtered_title, kTitleColumns,
+                                      key + kTitleColumns);
+  std::memcpy(key, key + kTitleColumns, kTitleColumns);
+  platform::AsciiUpperInPlace(key, kTitleColumns);
+  *out++ = ' ';
+  while (count > 0) *out++ = digits[--count];
+  *out = ' ';
 }
 
 int32_t BuildResortWorkFile(const std::string& directory, int number,
