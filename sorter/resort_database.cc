@@ -130,8 +130,7 @@ constexpr int32_t kLargestGapRead = 12;       // records read and not used
 struct RecordBatch {
   std::vector<int32_t> sources;  // in the order of the sorted file
   // Every line's title and record is written before it is read, so these
-  // are never cleared: 22 MiB of zeros for each database would cost more
-  // than its fetching.
+  // are never cleared: 22 MiB of zeros for each database, for nothing.
   std::unique_ptr<char[]> titles{new char[kBatchRecords * kTitleColumns]};
   std::unique_ptr<mmdb::RecipeIndexRecord[]> records{
       new mmdb::RecipeIndexRecord[kBatchRecords]};  // of the same lines
