@@ -186,6 +186,7 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();
+  new_index.ReserveRoom(int64_t{RecordCount(old_index)} * kRecordSize);
   // A file shorter than one record has no record 1 to carry over, and the
   // new index must not gain one.
   if (RecordCount(old_index) >= 1) {

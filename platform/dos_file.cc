@@ -201,6 +201,10 @@ void DosFile::WriteBehind() { write_behind_ = true; }
 
 void DosFile::ForgetPagesOnClose() { forget_pages_ = true; }
 
+void DosFile::ReserveRoom(int64_t bytes) {
+  if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, bytes);
+}
+
 int64_t DosFile::Length() {
   if (fd_ < 0) return 0;
   struct stat st;

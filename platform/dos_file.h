@@ -70,6 +70,11 @@ class DosFile {
   // big file read for the last time in a run: the files written next reuse
   // that memory instead of taking more.
   void ForgetPagesOnClose();
+  // Asks the file system to set aside room for a file that will grow to
+  // `bytes`, without changing its length: its blocks are then found, not
+  // reserved one page at a time as it is written, and lie together on the
+  // disk. Advice only; a file system without it writes the file as ever.
+  void ReserveRoom(int64_t bytes);
 
   // Closes every open file, writing what is buffered, ignoring failures.
   static void CloseAll();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -248,5 +249,30 @@ TEST_F(DosFileTest, AFileReadForTheLastTimeLeavesTheCache) {
   EXPECT_GT(CachedPages(path), 0u);
 }
 
+// Room set aside for a file changes neither its length nor what is written
+// into it, and the blocks are there at once where the file system sets
+// room aside at all.
+TEST_F(DosFileTest, ReservedRoomLeavesTheLengthAndTheBytes) {
+  const std::string records = NumberedRecords(1, 3);
+  const std::string path = scratch_.path() + "/NEW.MME";
+  DosFile file;
+  ASSERT_TRUE(file.Open("NEW.MME", OpenMode::kCreateNew));
+  file.ReserveRoom(1 << 20);
+  EXPECT_EQ(file.Length(), 0);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  const int64_t reserved = int64_t{st.st_blocks} * 512;
+  ASSERT_TRUE(file.WriteAt(0, records.data(), records.size()));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Get("NEW.MME"), records);
+
+  const int probe = open((scratch_.path() + "/PROBE").c_str(),
+                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  const bool can_reserve =
+      fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+  close(probe);
+  if (!can_reserve) GTEST_SKIP() << "the file system sets no room aside";
+  EXPECT_GE(reserved, 1 << 20);
+}
 }  // namespace
 }  // namespace platform
