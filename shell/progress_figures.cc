@@ -1,5 +1,6 @@
 #include "shell/progress_figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/screen.h"
@@ -111,33 +112,39 @@ void CountAndShare::Step(int64_t count, double share) {
 void CountAndShare::Finish() { ShowProgress(); }
 
 void FormatCount(std::string_view picture, int64_t n, std::string* text) {
-  const bool commas = picture.find(',') != std::string_view::npos;
-  char digits[32];
-  int count = 0;
-  uint64_t value = static_cast<uint64_t>(n < 0 ? -n : n);
+  // Made right to left in place and handed over in one piece: a figure
+  // goes into a line for many of the recipes.
+  bool commas = false;
+  for (const char c : picture) commas = commas || c == ',';
+  char figure[48];
+  char* const end = figure + sizeof figure;
+  char* first = end;
+  uint64_t value = n < 0 ? 0 - static_cast<uint64_t>(n) : n;
   int in_group = 0;
   do {
     if (commas && in_group == 3) {
-      digits[count++] = ',';
+      *--first = ',';
       in_group = 0;
     }
-    digits[count++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char>('0' + value % 10);
     value /= 10;
     ++in_group;
   } while (value != 0);
-  if (n < 0) digits[count++] = '-';
+  if (n < 0) *--first = '-';
 
-  // Filled in place: a figure goes into a line for many of the recipes.
+  const size_t count = static_cast<size_t>(end - first);
   const size_t width = picture.size();
-  const bool overflow = static_cast<size_t>(count) > width;
-  text->resize(overflow ? count + 1 : width);
-  char* out = text->data();
-  if (overflow) {
-    *out++ = '%';
+  if (count > width) {
+    *--first = '%';
+    text->assign(first, end);
+  } else if (width - count <= static_cast<size_t>(first - figure)) {
+    first -= width - count;
+    std::fill_n(first, width - count, ' ');
+    text->assign(first, end);
   } else {
-    out = std::fill_n(out, width - count, ' ');
+    text->assign(width - count, ' ');
+    text->append(first, end);
   }
-  while (count > 0) *out++ = digits[--count];
 }
 
 const std::string& FormatPercent(double value, PercentFigure* figure) {
