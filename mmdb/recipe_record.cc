@@ -25,20 +25,24 @@ std::string FieldText(const char* field, int width) {
 // usual case, a text of the full width, is a fixed copy.
 template <int kWidth>
 void SetFieldText(char* field, std::string_view text) {
-  if (text.size() >= kWidth) {
-    std::memcpy(field + 1, text.data(), kWidth);
+  const char* const source = text.data();
+  size_t length = std::min<size_t>(text.size(), kWidth);
+  if (length == kWidth) {
+    std::memcpy(field + 1, source, kWidth);
   } else {
-    std::memcpy(field + 1, text.data(), text.size());
-    std::memset(field + 1 + text.size(), ' ', kWidth - text.size());
+    // An empty view may hold no pointer, which memcpy must not be given.
+    if (length > 0) std::memcpy(field + 1, source, length);
+    std::memset(field + 1 + length, ' ', kWidth - length);
   }
-  // Most texts end in a run of blanks: eight at a time, then one by one.
+  // The trailing blanks are looked for in the text, not in the bytes just
+  // stored, which the processor would first have to put together again;
+  // most texts end in a run of them: eight at a time, then one by one.
   constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
-  int length = kWidth;
   for (uint64_t last_eight; length >= 8; length -= 8) {
-    std::memcpy(&last_eight, field + length - 7, 8);
+    std::memcpy(&last_eight, source + length - 8, 8);
     if (last_eight != kEightBlanks) break;
   }
-  while (length > 0 && field[length] == ' ') --length;
+  while (length > 0 && source[length - 1] == ' ') --length;
   field[0] = static_cast<char>(length);
 }
 

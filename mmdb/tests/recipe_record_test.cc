@@ -113,6 +113,10 @@ TEST(SetTitleTextTest, StoresPaddedOrCutAndSetsTheTrimmedLength) {
       {"Cake  ", "Cake" + std::string(56, ' '), 4},
       {"  Cake", "  Cake" + std::string(54, ' '), 6},
       {std::string(59, 'y') + " z", std::string(59, 'y') + " ", 59},
+      // Blanks the text brings itself, in whole words and in part of one.
+      {"Pie" + std::string(40, ' '), "Pie" + std::string(57, ' '), 3},
+      {"x" + std::string(20, ' ') + "y" + std::string(9, ' '),
+       "x" + std::string(20, ' ') + "y" + std::string(38, ' '), 22},
   };
   for (const Case& c : cases) {
     RecipeIndexRecord record = PatternRecord(5);
