@@ -26,6 +26,10 @@ constexpr char kStartModes[] = "\x1b[?25l\x1b[?7l";  // cursor off, no wrap
 constexpr char kNotice[] =
     "\x1b[0m\x1b[2J\x1b[1;1HPlease enlarge the terminal to at least 80x25";
 constexpr double kPaintInterval = 0.03;
+// A long run asks whether a frame is due for every record; after a no, the
+// next asks say no without a look at the clock. Records take microseconds,
+// so the paint comes that much later, against 30 ms between paints.
+constexpr int kAsksWithoutALook = 15;
 // Input is read only while few keys wait, so a flood of input stays in the
 // terminal's own buffer instead of growing ours.
 constexpr size_t kMaxQueuedKeys = 64;
@@ -46,6 +50,7 @@ struct MirrorState {
   bool too_small = false;
   bool notice_shown = false;
   double last_paint = -1.0;
+  int asks_without_a_look = 0;  // left before the clock is read again
   uint64_t bytes_written = 0;
   KeyDecoder decoder;
   struct sigaction previous[kSignalCount];
@@ -291,9 +296,16 @@ void TerminalPaint(bool force) {
 bool TerminalFrameDue() {
   if (!g_active) return false;
   MirrorState& state = State();
+  if (state.asks_without_a_look > 0) {
+    --state.asks_without_a_look;
+    return false;
+  }
   TakeResize(state);
-  if (state.too_small && state.notice_shown) return false;
-  return PaintIntervalPassed(state);
+  if (!(state.too_small && state.notice_shown) && PaintIntervalPassed(state)) {
+    return true;
+  }
+  state.asks_without_a_look = kAsksWithoutALook;
+  return false;
 }
 
 std::string TerminalPollKey() {

@@ -23,7 +23,8 @@ void TerminalPaint(bool force);
 
 // Whether TerminalPaint(false) would paint now (the interval since the last
 // paint has passed), so a program can leave unformatted what would not be
-// shown.
+// shown. After a no, the next few asks say no without looking: a frame
+// comes due within a few asks of the interval's end.
 bool TerminalFrameDue();
 
 // Never waits: the next key text ("" when no key waits, one character for

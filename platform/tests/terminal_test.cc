@@ -352,7 +352,8 @@ TEST_F(PtyTest, AFrameIsDueOnceThePaintIntervalHasPassed) {
     TerminalPaint(true);
     const bool at_once = TerminalFrameDue();
     usleep(60000);
-    const bool later = TerminalFrameDue();
+    bool later = false;
+    for (int ask = 0; ask < 20 && !later; ++ask) later = TerminalFrameDue();
     TerminalStop();
     _exit(!at_once && later ? 0 : 7);
   });
