@@ -186,10 +186,11 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();
-  new_index.ReserveRoom(int64_t{RecordCount(old_index)} * kRecordSize);
+  const int32_t records = RecordCount(old_index);
+  new_index.ReserveRoom(int64_t{records} * kRecordSize);
   // A file shorter than one record has no record 1 to carry over, and the
   // new index must not gain one.
-  if (RecordCount(old_index) >= 1) {
+  if (records >= 1) {
     RecipeIndexRecord header;
     ReadRecord(old_index, 1, &header);
     WriteRecord(new_index, 1, header);
