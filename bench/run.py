@@ -66,7 +66,11 @@ import work_floor  # noqa: E402
 PROJECT = os.path.dirname(HERE)
 PROGRAMS = ("RBRX", "ORDL", "TWNL")
 DRIVER = "mm-ptydrive"
-TARGETS = ("RBRX", "ORDL", "TWNL", "QSORT", "mmgen", DRIVER)
+# Stands in for QSORT beside the programs and times the real one (copied
+# beside it as QSORT.real) for the run that started it; see
+# tests/support/qsort_timer_main.cc.
+TIMER = "mm-qsort-timer"
+TARGETS = ("RBRX", "ORDL", "TWNL", "QSORT", "mmgen", DRIVER, TIMER)
 RECORD = benchdata.RECORD
 BEGIN_MARK = "<!-- bench/run figures: begin -->"
 END_MARK = "<!-- bench/run figures: end -->"
@@ -107,23 +111,6 @@ SORT_GOAL = 0.4            # x the time of sort
 MEMORY_GOAL_MIB = 32       # own peak, below
 TERMINAL_GOAL = 10.0       # per cent of the processing, below
 
-# Times the real QSORT for the run that started it, notes the size of the
-# work file it was handed and, when asked, keeps a hard link to it (TWNL's
-# work file) before the program deletes it.
-WRAPPER = """#!/bin/bash
-start=$EPOCHREALTIME
-size=$(stat -c %%s -- "$1" 2>/dev/null || echo 0)
-if [[ -n "${BENCH_CAPTURE:-}" && ! -e "$BENCH_CAPTURE" ]]; then
-  ln -- "$1" "$BENCH_CAPTURE" 2>/dev/null || cp -- "$1" "$BENCH_CAPTURE"
-fi
-"%s" "$@"
-status=$?
-end=$EPOCHREALTIME
-if [[ -n "${BENCH_QSORT_LOG:-}" ]]; then
-  echo "${start/,/.} ${end/,/.} $status $size" >> "$BENCH_QSORT_LOG"
-fi
-exit $status
-"""
 
 
 def say(text=""):
@@ -185,16 +172,17 @@ def build(build_dir):
 
 
 def make_bench_bin(real_bin, work):
-    """Copies of the three programs and their driver beside a QSORT
-    wrapper; the programs look for QSORT in their own folder first."""
+    """Copies of the three programs and their driver beside the QSORT
+    timer, which starts a copy of the real QSORT; the programs look for
+    QSORT in their own folder first."""
     bench_bin = os.path.join(work, "bin")
     os.makedirs(bench_bin)
     for name in (*PROGRAMS, DRIVER):
         shutil.copy2(os.path.join(real_bin, name), bench_bin)
-    wrapper = os.path.join(bench_bin, "QSORT")
-    with open(wrapper, "w") as f:
-        f.write(WRAPPER % os.path.join(real_bin, "QSORT"))
-    os.chmod(wrapper, 0o755)
+    shutil.copy2(os.path.join(real_bin, TIMER),
+                 os.path.join(bench_bin, "QSORT"))
+    shutil.copy2(os.path.join(real_bin, "QSORT"),
+                 os.path.join(bench_bin, "QSORT.real"))
     return bench_bin
 
 
@@ -605,7 +593,7 @@ def format_runs(sets):
         "keys fed as soon as each screen shows; \"processing\" is from the "
         "Enter to the exit, and \"x floor\" is the processing over the floor "
         "measured right before it. ORDL's and TWNL's \"sort\" is the time of "
-        "the QSORT they start (timed by a wrapper in the same run).",
+        "the QSORT they start (timed by mm-qsort-timer in the same run).",
         "",
         "| recipes | program | full run | processing | sort | x floor | "
         "x floor+sync | goal |",
