@@ -78,26 +78,42 @@ void CompressAndWords(std::string* t) {
   }
 }
 
-// Which bytes a filter list deletes; made again only when the list
-// changes, as every title of a run goes through the same list.
-struct ListedBytes {
-  std::string list;
-  bool listed[256] = {};
-  bool any = false;
+// What the last three filters make of each byte: the tilde's comma, and
+// whether the byte is a space or one the list deletes. Made again only
+// when the options change, as every title of a run goes through the same.
+struct ByteFate {
+  char becomes;
+  bool space;
+  bool listed;
 };
 
-const ListedBytes& ListedBytesOf(std::string_view list) {
-  static ListedBytes bytes;
+struct ByteFates {
+  std::string list;
+  bool tilde = false;
+  bool made = false;
+  bool any_listed = false;
+  ByteFate of[256];
+};
+
+const ByteFates& ByteFatesOf(std::string_view list, bool tilde) {
+  static ByteFates fates;
   list = list.substr(0, kListWidth);
-  if (list == bytes.list && !bytes.list.empty()) return bytes;
-  bytes = ListedBytes();
-  bytes.list.assign(list);
+  if (fates.made && list == fates.list && tilde == fates.tilde) return fates;
+  bool listed[256] = {};
+  fates.any_listed = false;
   for (const char c : list) {
     if (c == ' ') continue;
-    bytes.listed[static_cast<unsigned char>(c)] = true;
-    bytes.any = true;
+    listed[static_cast<unsigned char>(c)] = true;
+    fates.any_listed = true;
   }
-  return bytes;
+  for (int b = 0; b < 256; ++b) {
+    const char c = tilde && b == '~' ? ',' : static_cast<char>(b);
+    fates.of[b] = {c, c == ' ', listed[static_cast<unsigned char>(c)]};
+  }
+  fates.list.assign(list);
+  fates.tilde = tilde;
+  fates.made = true;
+  return fates;
 }
 
 // The last three filters in one pass over the title, each byte taken
@@ -106,27 +122,25 @@ const ListedBytes& ListedBytesOf(std::string_view list) {
 // pair is left does that); a listed character goes, after the spaces were
 // judged, so that one between two spaces leaves both. Deleting the list's
 // characters one after another leaves the same text as deleting them all
-// at once.
+// at once. Every byte is stored and the end moves on only past those that
+// stay: spaces and listed bytes fall anywhere, and a branch on them would
+// be guessed wrong at every word.
 void ReplaceAndDelete(const TitleFilterOptions& options, std::string* t) {
-  const ListedBytes& bytes = ListedBytesOf(options.filter_characters);
   const bool tilde = options.tilde_to_comma;
   const bool spaces = options.remove_duplicate_spaces;
-  if (!tilde && !spaces && !bytes.any) return;
-  const bool* listed = bytes.listed;
-  char* out = t->data();
+  const ByteFates& fates = ByteFatesOf(options.filter_characters, tilde);
+  if (!tilde && !spaces && !fates.any_listed) return;
+  char* const begin = t->data();
+  char* out = begin;
   bool after_space = false;
-  for (char c : *t) {
-    if (tilde && c == '~') c = ',';
-    if (c == ' ') {
-      if (spaces && after_space) continue;
-      after_space = true;
-    } else {
-      after_space = false;
-    }
-    if (listed[static_cast<unsigned char>(c)]) continue;
-    *out++ = c;
+  for (const char c : *t) {
+    const ByteFate& fate = fates.of[static_cast<unsigned char>(c)];
+    const bool dropped = fate.listed | (spaces & fate.space & after_space);
+    after_space = fate.space;
+    *out = fate.becomes;
+    out += !dropped;
   }
-  t->resize(static_cast<size_t>(out - t->data()));
+  t->resize(static_cast<size_t>(out - begin));
 }
 
 }  // namespace
