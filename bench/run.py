@@ -48,6 +48,7 @@ Environment: QSORT_BUFFER_MB is passed on to QSORT (default buffer 64 MiB).
 
 import argparse
 import datetime
+import hashlib
 import os
 import platform as pyplatform
 import random
@@ -196,6 +197,18 @@ def generate(mmgen, root, recipes, databases, categories, seed):
 
 
 # ---------------------------------------------------------------- floor
+
+def measure_cpu_reference():
+    """A fixed piece of work for one core, plain integer arithmetic with
+    little memory traffic: BLAKE2b of 64 MiB. Beside the floor it shows how
+    fast the processor was in each round, which on a shared machine can
+    change from one minute to the next while the floor's copying does
+    not."""
+    data = b"\x5a" * (64 << 20)
+    t0 = time.perf_counter()
+    hashlib.blake2b(data).digest()
+    return time.perf_counter() - t0
+
 
 def measure_floor(source_dirs, scratch, with_sync=False):
     """cat of every INDEX.MME into a new file; optionally each copy synced
@@ -418,7 +431,8 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
     recipes = sum(os.path.getsize(os.path.join(d, "INDEX.MME")) // RECORD - 1
                   for d in dirs)
     res = {"label": label, "recipes": recipes, "databases": len(dirs),
-           "floor": [], "floor_sync": [], "runs": {p: [] for p in PROGRAMS},
+           "floor": [], "floor_sync": [], "cpu_reference": [],
+           "runs": {p: [] for p in PROGRAMS},
            "work_floor": {p: [] for p in PROGRAMS},
            "search_replace": [], "pairs": {p: [] for p in PROGRAMS}}
     scratch = os.path.join(work, "scratch")
@@ -426,8 +440,10 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
     for i in range(runs):
         res["floor"].append(measure_floor(dirs, scratch))
         res["floor_sync"].append(measure_floor(dirs, scratch, with_sync=True))
+        res["cpu_reference"].append(measure_cpu_reference())
         say(f"  {label} run {i + 1}/{runs}: floor {res['floor'][-1]:.3f} s "
-            f"(with sync {res['floor_sync'][-1]:.3f} s)")
+            f"(with sync {res['floor_sync'][-1]:.3f} s), CPU reference "
+            f"{res['cpu_reference'][-1]:.3f} s")
         for program in PROGRAMS:
             cap = capture if (program == "TWNL" and i == 0) else None
             r = run_program(bench_bin, program, dirs, run_dir, capture=cap)
@@ -620,6 +636,11 @@ def format_runs(sets):
                 f"{judge(floor_ratios(res, p), FLOOR_GOALS[p])} |")
     out += ["", "Options of the runs: " + "; ".join(
         f"{p}: {OPTION_TEXT[p]}" for p in PROGRAMS) + ".", ""]
+    out += ["CPU reference, measured with each floor (one core, BLAKE2b of "
+            "64 MiB, little memory traffic; it shows how fast the processor "
+            "was, which the copying of the floor may not show): " + "; ".join(
+                f"{fmt_s(res['cpu_reference'])} in the runs at "
+                f"{res['recipes']:,} recipes" for res in sets) + ".", ""]
     out += [
         "The work floor of a run makes the file traffic of its steps with "
         "nothing done to the bytes (bench/work_floor.py): the reads, writes, "
