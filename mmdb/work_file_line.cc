@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "shell/progress_figures.h"
+#include <string>
 
 namespace mmdb {
 namespace {
@@ -17,6 +16,25 @@ void AppendColumn(std::string_view text, size_t width, std::string* line) {
 std::string_view Slice(std::string_view line, size_t from, size_t count) {
   if (from >= line.size()) return {};
   return line.substr(from, count);
+}
+
+// "##,###", or "######" from 100,000 on (where the comma leaves no room),
+// right-aligned in six columns: FormatCount's text for such a number, made
+// in place, as a gathering makes one for every recipe. 0 <= n <= 999,999.
+void PutSixColumnNumber(long n, char* out) {
+  char* first = out + 6;
+  const bool commas = n <= 99999;
+  int in_group = 0;
+  do {
+    if (commas && in_group == 3) {
+      *--first = ',';
+      in_group = 0;
+    }
+    *--first = static_cast<char>('0' + n % 10);
+    n /= 10;
+    ++in_group;
+  } while (n != 0);
+  std::fill(out, first, ' ');
 }
 
 }  // namespace
@@ -46,19 +64,22 @@ void BuildWorkFileLine(std::string_view key, std::string_view title,
   // Six columns hold "##,###" and, without the comma, up to 999,999; a
   // longer number takes some of the four spaces, so the directory still
   // starts in column 131.
-  std::string number;  // a few characters: no allocation
-  if (recipe_number > 999999) {
-    number = std::to_string(recipe_number);
+  char number[24];
+  size_t digits;
+  if (recipe_number >= 0 && recipe_number <= 999999) {
+    PutSixColumnNumber(recipe_number, number);
+    digits = 6;
   } else {
-    shell::FormatCount(recipe_number > 99999 ? "######" : "##,###",
-                       recipe_number, &number);
+    const std::string text = std::to_string(recipe_number);
+    digits = std::min(text.size(), sizeof number);
+    std::copy_n(text.begin(), digits, number);
   }
-  const size_t gap = number.size() < 10 ? 10 - number.size() : 1;
+  const size_t gap = digits < 10 ? 10 - digits : 1;
   // Filled in place: a gathering makes one for every recipe.
-  line->resize(120 + number.size() + gap + directory.size());
+  line->resize(120 + digits + gap + directory.size());
   char* out = PutWorkFileColumn(key, 60, line->data());
   out = PutWorkFileColumn(title, 60, out);
-  out = std::copy(number.begin(), number.end(), out);
+  out = std::copy_n(number, digits, out);
   out = std::fill_n(out, gap, ' ');
   std::copy(directory.begin(), directory.end(), out);
 }

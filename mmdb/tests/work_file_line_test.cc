@@ -12,9 +12,9 @@ TEST(WorkFileLineTest, TheColumnsHoldForEveryRecipeNumber) {
     long number;
     const char* columns_121_to_130;
   } cases[] = {
-      {5, "     5    "},       {1234, " 1,234    "},   {12345, "12,345    "},
-      {99999, "99,999    "},   {100000, "100000    "}, {999999, "999999    "},
-      {1000003, "1000003   "},
+      {5, "     5    "},      {999, "   999    "},    {1000, " 1,000    "},
+      {1234, " 1,234    "},   {12345, "12,345    "},  {99999, "99,999    "},
+      {100000, "100000    "}, {999999, "999999    "}, {1000003, "1000003   "},
   };
   for (const Case& c : cases) {
     std::string line = WorkFileLine("SOUP", "Soup", c.number, "C:\\MM\\");
