@@ -1,6 +1,8 @@
 #include "catclean/report_lines.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "shell/progress_figures.h"
 
@@ -10,8 +12,17 @@ void BuildRecipeLine(std::string_view title, int32_t recipe_number,
                      std::string_view directory, std::string* line) {
   // Titles are at most 60 characters, so the tab to column 62 always stays
   // on the line.
-  std::string number;  // short enough to stay without an allocation
-  shell::FormatCount("##,###", recipe_number, &number);
+  // Six places, made in place, for all but the longest numbers.
+  char six_places[6];
+  std::string longer;
+  std::string_view number;
+  if (recipe_number >= 0 && recipe_number <= 99999) {
+    shell::PutSixPlaceCount(recipe_number, /*commas=*/true, six_places);
+    number = std::string_view(six_places, sizeof six_places);
+  } else {
+    shell::FormatCount("##,###", recipe_number, &longer);
+    number = longer;
+  }
   const std::string_view shown = title.substr(0, 60);
   // Only a number printed after "%" has passed column 68 when the tab to
   // column 69 comes.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "shell/progress_figures.h"
+
 namespace mmdb {
 namespace {
 
@@ -16,25 +18,6 @@ void AppendColumn(std::string_view text, size_t width, std::string* line) {
 std::string_view Slice(std::string_view line, size_t from, size_t count) {
   if (from >= line.size()) return {};
   return line.substr(from, count);
-}
-
-// "##,###", or "######" from 100,000 on (where the comma leaves no room),
-// right-aligned in six columns: FormatCount's text for such a number, made
-// in place, as a gathering makes one for every recipe. 0 <= n <= 999,999.
-void PutSixColumnNumber(long n, char* out) {
-  char* first = out + 6;
-  const bool commas = n <= 99999;
-  int in_group = 0;
-  do {
-    if (commas && in_group == 3) {
-      *--first = ',';
-      in_group = 0;
-    }
-    *--first = static_cast<char>('0' + n % 10);
-    n /= 10;
-    ++in_group;
-  } while (n != 0);
-  std::fill(out, first, ' ');
 }
 
 }  // namespace
@@ -67,7 +50,7 @@ void BuildWorkFileLine(std::string_view key, std::string_view title,
   char number[24];
   size_t digits;
   if (recipe_number >= 0 && recipe_number <= 999999) {
-    PutSixColumnNumber(recipe_number, number);
+    shell::PutSixPlaceCount(recipe_number, recipe_number <= 99999, number);
     digits = 6;
   } else {
     const std::string text = std::to_string(recipe_number);

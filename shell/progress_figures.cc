@@ -111,15 +111,12 @@ void CountAndShare::Step(int64_t count, double share) {
 
 void CountAndShare::Finish() { ShowProgress(); }
 
-void FormatCount(std::string_view picture, int64_t n, std::string* text) {
-  // Made right to left in place and handed over in one piece: a figure
-  // goes into a line for many of the recipes.
-  bool commas = false;
-  for (const char c : picture) commas = commas || c == ',';
-  char figure[48];
-  char* const end = figure + sizeof figure;
+namespace {
+
+// The digits of `value` right to left, ending before `end`, with a comma
+// before each three when `commas`; returns where they begin.
+char* PutDigitsBefore(uint64_t value, bool commas, char* end) {
   char* first = end;
-  uint64_t value = n < 0 ? 0 - static_cast<uint64_t>(n) : n;
   int in_group = 0;
   do {
     if (commas && in_group == 3) {
@@ -130,6 +127,20 @@ void FormatCount(std::string_view picture, int64_t n, std::string* text) {
     value /= 10;
     ++in_group;
   } while (value != 0);
+  return first;
+}
+
+}  // namespace
+
+void FormatCount(std::string_view picture, int64_t n, std::string* text) {
+  // Made right to left in place and handed over in one piece: a figure
+  // goes into a line for many of the recipes.
+  bool commas = false;
+  for (const char c : picture) commas = commas || c == ',';
+  char figure[48];
+  char* const end = figure + sizeof figure;
+  const uint64_t value = n < 0 ? 0 - static_cast<uint64_t>(n) : n;
+  char* first = PutDigitsBefore(value, commas, end);
   if (n < 0) *--first = '-';
 
   const size_t count = static_cast<size_t>(end - first);
@@ -145,6 +156,12 @@ void FormatCount(std::string_view picture, int64_t n, std::string* text) {
     text->assign(width - count, ' ');
     text->append(first, end);
   }
+}
+
+void PutSixPlaceCount(int64_t n, bool commas, char* out) {
+  char* const first =
+      PutDigitsBefore(static_cast<uint64_t>(n), commas, out + 6);
+  std::fill(out, first, ' ');
 }
 
 const std::string& FormatPercent(double value, PercentFigure* figure) {

@@ -36,6 +36,25 @@ TEST(FormatCountTest, MatchesThePicture) {
   }
 }
 
+// The six places made in place are the picture's text wherever the number
+// fits them.
+TEST(FormatCountTest, SixPlacesInPlaceMatchThePicture) {
+  for (const bool commas : {true, false}) {
+    const char* picture = commas ? "##,###" : "######";
+    const int64_t most = commas ? 99999 : 999999;
+    for (int64_t n = 0; n <= most; n += n < 2000 ? 1 : 997) {
+      char six[6];
+      PutSixPlaceCount(n, commas, six);
+      ASSERT_EQ(std::string(six, 6),
+                FormatPicture(picture, static_cast<double>(n)))
+          << picture << " " << n;
+    }
+    char six[6];
+    PutSixPlaceCount(most, commas, six);
+    EXPECT_EQ(std::string(six, 6), commas ? "99,999" : "999999");
+  }
+}
+
 // Walks the shares a run shows, record after record, and compares every
 // text with a fresh formatting: a reused text that should have changed
 // shows here.
