@@ -10,9 +10,7 @@ namespace catclean {
 
 void BuildRecipeLine(std::string_view title, int32_t recipe_number,
                      std::string_view directory, std::string* line) {
-  // Titles are at most 60 characters, so the tab to column 62 always stays
-  // on the line.
-  // Six places, made in place, for all but the longest numbers.
+  // "##,###": made in place, but for the numbers too long for it.
   char six_places[6];
   std::string longer;
   std::string_view number;
@@ -23,6 +21,8 @@ void BuildRecipeLine(std::string_view title, int32_t recipe_number,
     shell::FormatCount("##,###", recipe_number, &longer);
     number = longer;
   }
+  // Titles are at most 60 characters, so the tab to column 62 always stays
+  // on the line.
   const std::string_view shown = title.substr(0, 60);
   // Only a number printed after "%" has passed column 68 when the tab to
   // column 69 comes.
