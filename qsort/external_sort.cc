@@ -338,7 +338,7 @@ bool SortRuns(int fd, const std::string& input, size_t buffer_bytes,
     if (input_size > 0) {
       const auto size = static_cast<uint64_t>(input_size);
       if (size >= buffer_bytes || start != 0 ||
-          !buffer.MapWholeInput(fd, static_cast<size_t>(size))) {
+          !buffer.MapWholeInput(fd, static_cast<size_t>(size), threads)) {
         buffer.Prefault(size >= buffer_bytes ? buffer_bytes : size, threads);
       }
     }

@@ -1,11 +1,15 @@
 #include "qsort/line_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "qsort/parallel_parts.h"
 
 namespace qs {
 
@@ -209,23 +213,82 @@ void RunTask(const unsigned char* data, const SortTask& task,
   }
 }
 
+// Many refs distributed by their first key byte on all threads at once,
+// through scratch room for as many refs; the counts of the 256 buckets.
+// Done in place, this one pass could not be shared, and took half the
+// sort of a work file. False, with nothing moved, when all refs share
+// their first byte.
+bool DistributeByFirstByte(LineRef* refs, size_t count, LineRef* scratch,
+                           unsigned threads, size_t* bucket_counts) {
+  constexpr int kShift = 56;
+  const unsigned parts = threads;
+  std::vector<std::array<size_t, 256>> counts(parts);
+  std::vector<uint64_t> differ(parts, 0);
+  auto first = [&](unsigned p) { return count * p / parts; };
+  ForEachPart(parts, threads, [&](unsigned p) {
+    std::array<size_t, 256>& c = counts[p];
+    c.fill(0);
+    uint64_t d = 0;
+    for (size_t i = first(p); i < first(p + 1); ++i) {
+      d |= refs[i].chunk ^ refs[0].chunk;
+      ++c[refs[i].chunk >> kShift];
+    }
+    differ[p] = d;
+  });
+  uint64_t all_differ = 0;
+  for (const uint64_t d : differ) all_differ |= d;
+  if ((all_differ >> kShift) == 0) return false;
+  // Each part's place in each bucket: the buckets in order, and within a
+  // bucket the parts in order.
+  size_t position = 0;
+  for (int b = 0; b < 256; ++b) {
+    bucket_counts[b] = 0;
+    for (unsigned p = 0; p < parts; ++p) {
+      const size_t n = counts[p][b];
+      counts[p][b] = position;
+      position += n;
+      bucket_counts[b] += n;
+    }
+  }
+  ForEachPart(parts, threads, [&](unsigned p) {
+    std::array<size_t, 256>& next = counts[p];
+    for (size_t i = first(p); i < first(p + 1); ++i) {
+      scratch[next[refs[i].chunk >> kShift]++] = refs[i];
+    }
+  });
+  ForEachPart(parts, threads, [&](unsigned p) {
+    std::copy(scratch + first(p), scratch + first(p + 1), refs + first(p));
+  });
+  return true;
+}
+
 void SortWithThreads(const unsigned char* data, LineRef* refs, size_t count,
-                     unsigned threads) {
+                     LineRef* scratch, unsigned threads) {
   SortTasks tasks;
-  auto work = [&] {
+  tasks.Begin();
+  size_t counts[256];
+  std::atomic<bool> top_level_taken{false};
+  if (scratch != nullptr &&
+      DistributeByFirstByte(refs, count, scratch, threads, counts)) {
+    top_level_taken = true;
+    size_t begin = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (counts[b] > 1) tasks.Push({refs + begin, counts[b], 0, 48});
+      begin += counts[b];
+    }
+    tasks.Done();
+  }
+  OnThreads(threads, [&] {
+    if (!top_level_taken.exchange(true)) {
+      SortFromDepth(data, refs, count, 0, &tasks);
+      tasks.Done();
+    }
     SortTask task;
     while (tasks.Take(&task)) {
       RunTask(data, task, &tasks);
       tasks.Done();
     }
-  };
-  std::vector<std::thread> helpers;
-  tasks.Begin();
-  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
-  SortFromDepth(data, refs, count, 0, &tasks);
-  tasks.Done();
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  });
 }
 
 }  // namespace
@@ -243,10 +306,12 @@ void SetFirstChunk(const unsigned char* data, LineRef* ref) {
 }
 
 void SortLines(const unsigned char* data, LineRef* refs, size_t count,
-               unsigned threads) {
+               unsigned threads, LineRef* scratch, size_t scratch_count) {
   if (count < 2) return;
   if (threads > 1 && count >= kThreadedMin) {
-    SortWithThreads(data, refs, count, std::min(threads, kMaxThreads));
+    SortWithThreads(data, refs, count,
+                    scratch_count >= count ? scratch : nullptr,
+                    std::min(threads, kMaxThreads));
   } else {
     SortFromDepth(data, refs, count, 0, nullptr);
   }

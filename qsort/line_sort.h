@@ -44,9 +44,12 @@ void SetFirstChunk(const unsigned char* data, LineRef* ref);
 
 // Sorts refs[0, count) by key, then by offset. Each chunk must be the
 // depth-0 chunk of its line (SetFirstChunk); chunks are overwritten. Large
-// counts are shared among up to `threads` threads (the caller's included).
+// counts are shared among up to `threads` threads (the caller's included);
+// scratch room for scratch_count refs, when it holds count, lets them share
+// the first pass as well.
 void SortLines(const unsigned char* data, LineRef* refs, size_t count,
-               unsigned threads = 1);
+               unsigned threads = 1, LineRef* scratch = nullptr,
+               size_t scratch_count = 0);
 
 // Threads worth using on this machine for SortLines.
 unsigned SortThreads();

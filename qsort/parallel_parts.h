@@ -11,6 +11,11 @@ namespace qs {
 // Parts per thread, when the work can be cut that finely.
 inline constexpr unsigned kPartsPerThread = 4;
 
+// Runs work on `threads` threads at once (the caller's included) and
+// returns when every one has come back from it. Threads are kept between
+// calls. Work given from inside such work runs on its own thread only.
+void OnThreads(unsigned threads, const std::function<void()>& work);
+
 // Calls do_part(p) once for every p in [0, parts), on up to `threads`
 // threads (the caller's included), and returns when all are done.
 void ForEachPart(unsigned parts, unsigned threads,

@@ -71,7 +71,7 @@ bool RunBuffer::AddLine(size_t offset, size_t length) {
   return true;
 }
 
-bool RunBuffer::MapWholeInput(int fd, size_t size) {
+bool RunBuffer::MapWholeInput(int fd, size_t size, unsigned threads) {
   if (block_ == nullptr || size == 0 || size >= limit_ || lines_taken_ > 0 ||
       end_ > 0) {
     return false;
@@ -80,33 +80,81 @@ bool RunBuffer::MapWholeInput(int fd, size_t size) {
       mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (mapped == MAP_FAILED) return false;
   const auto* bytes = static_cast<const unsigned char*>(mapped);
-  // A last line without its line end needs CR LF added: read, not mapped.
-  if (bytes[size - 1] != '\n') {
+  // A last line without its line end needs CR LF added: read, not mapped,
+  // and so does a file whose index entries do not fit beside it.
+  if (bytes[size - 1] != '\n' || !IndexMappedLines(bytes, size, threads)) {
     munmap(mapped, size);
     return false;
   }
   data_ = bytes;
   end_ = size;
-  size_t offset = 0;
-  while (offset < size) {
-    const void* lf = std::memchr(bytes + offset, '\n', size - offset);
-    const size_t length =
-        static_cast<const unsigned char*>(lf) + 1 - (bytes + offset);
-    if (!AddLine(offset, length)) {
-      // The index entries do not fit beside the file.
-      munmap(mapped, size);
-      data_ = block_;
-      end_ = 0;
-      ref_count_ = 0;
-      return false;
-    }
-    offset += length;
-  }
   mapped_bytes_ = size;
   taken_ = size;
   input_ended_ = true;
   bytes_taken_ = size;
   lines_taken_ = ref_count_;
+  return true;
+}
+
+namespace {
+
+// Below this a piece of a mapped input is not worth a thread.
+constexpr size_t kMinIndexPiece = size_t{1} << 20;
+
+// Calls take(offset, length) for each line that starts in [begin, end) of
+// bytes, which end in a line end; begin is 0 or just after a line end.
+template <typename Take>
+void ForEachLineFrom(const unsigned char* bytes, size_t begin, size_t end,
+                     size_t size, Take take) {
+  size_t offset = begin;
+  while (offset < end) {
+    const void* lf = std::memchr(bytes + offset, '\n', size - offset);
+    const size_t length =
+        static_cast<const unsigned char*>(lf) + 1 - (bytes + offset);
+    take(offset, length);
+    offset += length;
+  }
+}
+
+}  // namespace
+
+bool RunBuffer::IndexMappedLines(const unsigned char* bytes, size_t size,
+                                 unsigned threads) {
+  // Each piece takes the lines that start in it: counted first, so that
+  // each knows where its entries go, then entered, all pieces at once.
+  const auto pieces = static_cast<unsigned>(
+      std::clamp<size_t>(size / kMinIndexPiece, 1, threads));
+  std::vector<size_t> start(pieces + 1, size);
+  start[0] = 0;
+  for (unsigned p = 1; p < pieces; ++p) {
+    const size_t at = size * p / pieces;
+    const void* lf = std::memchr(bytes + at - 1, '\n', size - (at - 1));
+    start[p] = std::max(
+        start[p - 1],
+        static_cast<size_t>(static_cast<const unsigned char*>(lf) + 1 - bytes));
+  }
+  std::vector<size_t> first_line(pieces + 1, 0);
+  ForEachPart(pieces, threads, [&](unsigned p) {
+    size_t lines = 0;
+    ForEachLineFrom(bytes, start[p], start[p + 1], size,
+                    [&](size_t, size_t) { ++lines; });
+    first_line[p + 1] = lines;
+  });
+  for (unsigned p = 0; p < pieces; ++p) first_line[p + 1] += first_line[p];
+  // As AddLine would have it: every entry beside the whole file.
+  const size_t lines = first_line[pieces];
+  if (lines > (limit_ - size) / sizeof(LineRef)) return false;
+  ForEachPart(pieces, threads, [&](unsigned p) {
+    size_t line = first_line[p];
+    ForEachLineFrom(
+        bytes, start[p], start[p + 1], size, [&](size_t offset, size_t length) {
+          LineRef* ref = new (block_ + limit_ - ++line * sizeof(LineRef))
+              LineRef{0, static_cast<uint32_t>(offset),
+                      static_cast<uint32_t>(length)};
+          SetFirstChunk(bytes, ref);
+        });
+  });
+  ref_count_ = lines;
   return true;
 }
 
@@ -166,7 +214,16 @@ FillResult RunBuffer::FillRun(int fd, size_t byte_limit) {
 }
 
 void RunBuffer::Sort(unsigned threads) {
-  SortLines(data_, Refs(), ref_count_, threads);
+  // The room between the lines and their refs, all of the block when the
+  // input is mapped, lets the threads share the sort's first pass.
+  const size_t lines_end = mapped_bytes_ > 0 ? 0 : end_;
+  const size_t free_start =
+      (lines_end + alignof(LineRef) - 1) / alignof(LineRef) * alignof(LineRef);
+  const size_t free_bytes =
+      RefsStart() > free_start ? RefsStart() - free_start : 0;
+  SortLines(data_, Refs(), ref_count_, threads,
+            std::launder(reinterpret_cast<LineRef*>(block_ + free_start)),
+            free_bytes / sizeof(LineRef));
 }
 
 namespace {

@@ -49,7 +49,8 @@ class RunBuffer {
   // otherwise, with nothing taken (the lines are then read by Fill). Saves
   // copying the input and the kernel providing a fresh page for every 4 KiB
   // of it, which cost more than sorting a file of the usual size.
-  bool MapWholeInput(int fd, size_t size);
+  // Its lines are indexed by up to `threads` threads.
+  bool MapWholeInput(int fd, size_t size, unsigned threads = 1);
 
   // Starts a new run: the bytes read but not yet taken by the last run move
   // to the front, then lines are read from fd until the buffer is full or
@@ -77,6 +78,10 @@ class RunBuffer {
   size_t RefsStart() const { return limit_ - ref_count_ * sizeof(LineRef); }
   LineRef* Refs() const;
   bool AddLine(size_t offset, size_t length);
+  // Enters the lines of a mapped input that ends in a line end; false when
+  // their entries do not fit beside it.
+  bool IndexMappedLines(const unsigned char* bytes, size_t size,
+                        unsigned threads);
   FillResult FillRun(int fd, size_t byte_limit);
 
   unsigned char* block_;

@@ -87,8 +87,10 @@ TEST(KeyChunkTest, ReadsFromTheDepthAndCountsTheBytesThere) {
   EXPECT_EQ(KeyChunk(Bytes(key), 20, 25), 0u);
 }
 
-// Sorts text in one buffer with SortLines and returns the lines in order.
-std::string SortInMemory(const std::string& text, unsigned threads = 1) {
+// Sorts text in one buffer with SortLines and returns the lines in order;
+// with_scratch gives it room for the threads to share the first pass.
+std::string SortInMemory(const std::string& text, unsigned threads = 1,
+                         bool with_scratch = false) {
   std::vector<LineRef> refs;
   size_t begin = 0;
   while (begin < text.size()) {
@@ -100,7 +102,9 @@ std::string SortInMemory(const std::string& text, unsigned threads = 1) {
     refs.push_back(ref);
     begin = end;
   }
-  SortLines(Bytes(text), refs.data(), refs.size(), threads);
+  std::vector<LineRef> scratch(with_scratch ? refs.size() : 0);
+  SortLines(Bytes(text), refs.data(), refs.size(), threads, scratch.data(),
+            scratch.size());
   std::string sorted;
   for (const LineRef& ref : refs) sorted += text.substr(ref.offset, ref.length);
   return sorted;
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SortLinesTest, testing::ValuesIn(kShapes),
 
 // Enough lines that the sort is shared among threads: buckets handed over
 // at several depths, runs of equal keys and long shared prefixes that one
-// thread's bucket holds whole.
+// thread's bucket holds whole; with scratch room, the first pass shared too
+// (or, when all keys share their first byte, left to one thread).
 class ThreadedSortLinesTest : public SortLinesTest {};
 
 TEST_P(ThreadedSortLinesTest, MatchesAStableSortOnTheKey) {
@@ -163,8 +168,11 @@ TEST_P(ThreadedSortLinesTest, MatchesAStableSortOnTheKey) {
   const std::string text = qs_test::MakeFile(shape, 5);
   const std::string expected = qs_test::ReferenceSort(text);
   for (unsigned threads : {2u, 8u}) {
-    EXPECT_EQ(SortInMemory(text, threads), expected)
-        << shape.name << ", " << threads << " threads";
+    for (bool with_scratch : {false, true}) {
+      EXPECT_EQ(SortInMemory(text, threads, with_scratch), expected)
+          << shape.name << ", " << threads << " threads"
+          << (with_scratch ? ", with scratch room" : "");
+    }
   }
 }
 

@@ -25,5 +25,21 @@ TEST(ForEachPartTest, DoesEveryPartOnce) {
   }
 }
 
+// The threads are kept from one call to the next, more are started when a
+// call wants more, and a part may cut its own work into parts: that runs
+// on the part's own thread instead of waiting for the busy helpers.
+TEST(ForEachPartTest, KeptThreadsServeGrowingAndNestedCalls) {
+  for (unsigned threads : {2u, 5u, 3u, 8u}) {
+    std::atomic<int> inner{0};
+    std::atomic<int> outer{0};
+    ForEachPart(10, threads, [&](unsigned) {
+      ++outer;
+      ForEachPart(3, threads, [&](unsigned) { ++inner; });
+    });
+    EXPECT_EQ(outer, 10) << threads << " threads";
+    EXPECT_EQ(inner, 30) << threads << " threads";
+  }
+}
+
 }  // namespace
 }  // namespace qs

@@ -148,6 +148,33 @@ TEST_F(RunBufferTest, AFileThatFitsIsMappedAsTheOneRun) {
   EXPECT_TRUE(Lines(buffer) == qs_test::ReferenceSort(text));
 }
 
+// Large mapped files are indexed by several threads, a piece each: every
+// line once, also where one line spans several pieces.
+TEST_F(RunBufferTest, ALargeMappedFileIsIndexedInPieces) {
+  const struct {
+    const char* what;
+    std::string text;
+    size_t lines;
+  } cases[] = {
+      {"many short lines", NumberedLines(200000, 30), 200000},
+      {"a line longer than a piece",
+       std::string(3 << 20, 'z') + "\r\n" + NumberedLines(1000, 40), 1001},
+  };
+  for (const auto& c : cases) {
+    for (unsigned threads : {1u, 4u, 7u}) {
+      const int fd = Open(c.text);
+      RunBuffer buffer(32 << 20);
+      ASSERT_TRUE(buffer.MapWholeInput(fd, c.text.size(), threads)) << c.what;
+      EXPECT_EQ(buffer.Fill(fd), FillResult::kEnd);
+      EXPECT_EQ(buffer.line_count(), c.lines) << c.what << ", " << threads;
+      EXPECT_TRUE(Lines(buffer) == qs_test::ReferenceSort(c.text))
+          << c.what << ", " << threads << " threads";
+      close(fd);
+      fd_ = -1;
+    }
+  }
+}
+
 TEST_F(RunBufferTest, WhatCannotBeMappedIsReadInstead) {
   const struct {
     const char* what;
