@@ -102,6 +102,7 @@ bool WriteRun(const RunBuffer& buffer, const std::string& output,
     *error = CannotCreateTemp(output, dir);
     return false;
   }
+  run.ReserveRoom(buffer.run_bytes());
   const int write_error =
       buffer.WriteInParts(run.fd(), kWriterInParts, threads);
   if (write_error != 0) {
@@ -397,6 +398,10 @@ bool SortInto(const std::string& input, const std::string& output,
       return false;
     }
     TakeAttributes(target.fd(), place);
+    // The output holds every byte of the input that is still to come.
+    uint64_t start = 0;
+    uint64_t end = 0;
+    if (RegularFileSpan(in.fd(), &start, &end)) target.ReserveRoom(end - start);
     sink = {target.fd(), target.path(), false};
   }
   bool merged = false;

@@ -69,6 +69,8 @@ class RunBuffer {
   int WriteInParts(int fd, size_t writer_bytes, unsigned threads) const;
 
   size_t line_count() const { return ref_count_; }
+  // Bytes of the current run's lines.
+  size_t run_bytes() const { return taken_; }
   // Input bytes and lines taken by all runs so far.
   uint64_t bytes_taken() const { return bytes_taken_; }
   uint64_t lines_taken() const { return lines_taken_; }

@@ -1,6 +1,7 @@
 #include "qsort/temp_file.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -108,6 +109,14 @@ bool TempFile::Create(const std::string& dir) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = saved;
   return made;
+}
+
+void TempFile::ReserveRoom(uint64_t bytes) {
+  if (fd_ >= 0 && bytes > 0) {
+    // Advice only: a file system without it, or a disk without the room,
+    // leaves the writes to find out as ever.
+    fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+  }
 }
 
 bool TempFile::Close() {
