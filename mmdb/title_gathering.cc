@@ -41,6 +41,14 @@ void GatherDatabase(const std::string& directory, int number,
   const int32_t count = RecordCount(index);
   std::string key;
   std::string line;
+  // Room for a line per recipe is set aside at once: found blocks write
+  // quicker than blocks reserved page by page. The last recipe's line is
+  // the longest.
+  if (count > 1) {
+    BuildWorkFileLine("", "", RecipeNumber(count), directory, &line);
+    work.ReserveRoomToAppend(int64_t{count - 1} *
+                             static_cast<int64_t>(line.size() + 2));
+  }
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= count; ++n) {
     const RecipeIndexRecord& record = ViewRecord(index, n);

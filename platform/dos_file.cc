@@ -205,6 +205,12 @@ void DosFile::ReserveRoom(int64_t bytes) {
   if (fd_ >= 0 && bytes > 0) fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, bytes);
 }
 
+void DosFile::ReserveRoomToAppend(int64_t bytes) {
+  if (fd_ >= 0 && bytes > 0) {
+    fallocate(fd_, FALLOC_FL_KEEP_SIZE, append_offset_, bytes);
+  }
+}
+
 int64_t DosFile::Length() {
   if (fd_ < 0) return 0;
   struct stat st;

@@ -75,6 +75,8 @@ class DosFile {
   // reserved one page at a time as it is written, and lie together on the
   // disk. Advice only; a file system without it writes the file as ever.
   void ReserveRoom(int64_t bytes);
+  // The same for `bytes` more after the end that lines are appended at.
+  void ReserveRoomToAppend(int64_t bytes);
 
   // Closes every open file, writing what is buffered, ignoring failures.
   static void CloseAll();

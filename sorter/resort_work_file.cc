@@ -72,6 +72,13 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   const int32_t count = mmdb::RecordCount(index);
   std::string filtered;
   std::string line;
+  // Room for every line is set aside at once, as the gatherings do; the
+  // last record's line is the longest.
+  if (count > 1) {
+    ResortWorkFileLine("", count, &line);
+    work.ReserveRoomToAppend(int64_t{count - 1} *
+                             static_cast<int64_t>(line.size() + 2));
+  }
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t r = 2; r <= count; ++r) {
     const mmdb::RecipeIndexRecord& record = mmdb::ViewRecord(index, r);

@@ -274,5 +274,29 @@ TEST_F(DosFileTest, ReservedRoomLeavesTheLengthAndTheBytes) {
   if (!can_reserve) GTEST_SKIP() << "the file system sets no room aside";
   EXPECT_GE(reserved, 1 << 20);
 }
+
+// Room set aside to append lines lies after what the file holds and what
+// is appended before it, and leaves both alone.
+TEST_F(DosFileTest, RoomToAppendLiesAfterWhatIsThere) {
+  const std::string path = scratch_.path() + "/TMP001.TXT";
+  const std::string held(3 << 20, 'x');
+  Put("TMP001.TXT", held);
+  DosFile file;
+  ASSERT_TRUE(file.Open("TMP001.TXT", OpenMode::kAppend));
+  ASSERT_TRUE(file.WriteLine("first"));
+  file.ReserveRoomToAppend(1 << 20);
+  ASSERT_TRUE(file.WriteLine("second"));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Get("TMP001.TXT"), held + "first\r\nsecond\r\n");
+  const int probe = open((scratch_.path() + "/PROBE").c_str(),
+                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  const bool can_reserve =
+      fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+  close(probe);
+  if (!can_reserve) GTEST_SKIP() << "the file system sets no room aside";
+  EXPECT_GE(int64_t{st.st_blocks} * 512, (3 << 20) + (1 << 20));
+}
 }  // namespace
 }  // namespace platform
