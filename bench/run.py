@@ -28,7 +28,8 @@ Usage: bench/run [--quick] [--runs N] [--runs-large N] [options]
   --quick            100,000 recipes only (the sorts on that size too)
   --runs N           runs of each measurement at 100,000 recipes and of the
                      sort comparisons (default 5)
-  --runs-large N     runs of each program at 1,000,000 recipes (default 3)
+  --runs-large N     runs of each program at 1,000,000 recipes (default 6,
+                     so that each program follows the floor twice)
   --terminal-runs N  pairs of runs painting and not painting, each program,
                      at 100,000 recipes (default 9, short runs get more,
                      up to 25; 0: none)
@@ -444,7 +445,11 @@ def measure_set(label, dirs, bench_bin, work, runs, terminal_pairs,
         say(f"  {label} run {i + 1}/{runs}: floor {res['floor'][-1]:.3f} s "
             f"(with sync {res['floor_sync'][-1]:.3f} s), CPU reference "
             f"{res['cpu_reference'][-1]:.3f} s")
-        for program in PROGRAMS:
+        # The program that follows the floor finds the memory the floor's
+        # copies gave back, which on a virtual machine can cost it several
+        # times what the others pay: each round starts with the next one.
+        turn = i % len(PROGRAMS)
+        for program in PROGRAMS[turn:] + PROGRAMS[:turn]:
             cap = capture if (program == "TWNL" and i == 0) else None
             r = run_program(bench_bin, program, dirs, run_dir, capture=cap)
             res["runs"][program].append(r)
@@ -853,7 +858,7 @@ def main():
                                 usage=argparse.SUPPRESS, add_help=True)
     p.add_argument("--quick", action="store_true")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--runs-large", type=int, default=3)
+    p.add_argument("--runs-large", type=int, default=6)
     p.add_argument("--terminal-runs", type=int, default=9)
     p.add_argument("--recipes", type=int, default=100000)
     p.add_argument("--large-recipes", type=int, default=1000000)
