@@ -52,6 +52,14 @@ class DosFileTest : public ::testing::Test {
     scratch_.Write(name, bytes);
   }
   std::string Get(const std::string& name) { return scratch_.Read(name); }
+  // Whether the scratch folder's file system sets room aside at all.
+  bool CanReserveRoom() {
+    const int probe = open((scratch_.path() + "/PROBE").c_str(),
+                           O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    const bool can = fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+    close(probe);
+    return can;
+  }
 
   testing_support::ScratchDirectory scratch_;
 };
@@ -266,12 +274,7 @@ TEST_F(DosFileTest, ReservedRoomLeavesTheLengthAndTheBytes) {
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(Get("NEW.MME"), records);
 
-  const int probe = open((scratch_.path() + "/PROBE").c_str(),
-                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-  const bool can_reserve =
-      fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
-  close(probe);
-  if (!can_reserve) GTEST_SKIP() << "the file system sets no room aside";
+  if (!CanReserveRoom()) GTEST_SKIP() << "the file system sets no room aside";
   EXPECT_GE(reserved, 1 << 20);
 }
 
@@ -290,12 +293,7 @@ TEST_F(DosFileTest, RoomToAppendLiesAfterWhatIsThere) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(Get("TMP001.TXT"), held + "first\r\nsecond\r\n");
-  const int probe = open((scratch_.path() + "/PROBE").c_str(),
-                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-  const bool can_reserve =
-      fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
-  close(probe);
-  if (!can_reserve) GTEST_SKIP() << "the file system sets no room aside";
+  if (!CanReserveRoom()) GTEST_SKIP() << "the file system sets no room aside";
   EXPECT_GE(int64_t{st.st_blocks} * 512, (3 << 20) + (1 << 20));
 }
 }  // namespace
