@@ -9,6 +9,12 @@
 #include "shell/state.h"
 
 namespace mmdb {
+namespace {
+
+// Title, a space, the number and its space, and the line end.
+constexpr int64_t kEntryBytesBeforeDirectory = 60 + 1 + 7 + 2;
+
+}  // namespace
 
 void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   int32_t written = 0;
@@ -19,6 +25,10 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   list.Open(shell::State().output_path + "TITLES.TXT",
             platform::OpenMode::kOutput);
   write_head(list);
+  // Room is set aside for each line counted but its directory, whose
+  // length the count does not tell: never more than the list takes, so
+  // no room is left over beyond its end.
+  list.ReserveRoomToAppend(int64_t{total} * kEntryBytesBeforeDirectory);
 
   const auto normal = shell::ColorPair::kNormal;
   shell::PrintAt(11, 15, "Saving sorted titles list: ", normal);
