@@ -9,12 +9,6 @@
 #include "shell/state.h"
 
 namespace mmdb {
-namespace {
-
-// Title, a space, the number and its space, and the line end.
-constexpr int64_t kEntryBytesBeforeDirectory = 60 + 1 + 7 + 2;
-
-}  // namespace
 
 void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   int32_t written = 0;
@@ -27,8 +21,12 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   write_head(list);
   // Room is set aside for each line counted but its directory, whose
   // length the count does not tell: never more than the list takes, so
-  // no room is left over beyond its end.
-  list.ReserveRoomToAppend(int64_t{total} * kEntryBytesBeforeDirectory);
+  // no room is left over beyond its end. The entry of a line without one
+  // is that much, its line end aside.
+  std::string entry;
+  BuildEntryLine("", &entry);
+  list.ReserveRoomToAppend(int64_t{total} *
+                           static_cast<int64_t>(entry.size() + 2));
 
   const auto normal = shell::ColorPair::kNormal;
   shell::PrintAt(11, 15, "Saving sorted titles list: ", normal);
@@ -36,7 +34,6 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   shell::DrawBox(9, 13, 14, 54, shell::BoxStyle::kDouble);
 
   std::string_view line;
-  std::string entry;
   shell::CountAndShare progress(11, 43, 12, 46);
   while (!sorted.AtEnd()) {
     ++written;
