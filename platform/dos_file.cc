@@ -241,20 +241,24 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
       offset += static_cast<int64_t>(n);
       continue;
     }
-    // Reading ahead pays only for a walk through the file; a read that
-    // jumps (the re-sort fetches records in title order) takes just what
-    // it asks for, or every record would cost a buffer's worth of copying,
-    // and takes it straight into the caller's memory.
+    // Reading ahead pays only for a walk through the file in small pieces.
+    // A read that jumps (the re-sort fetches records in title order) takes
+    // just what it asks for, or every record would cost a buffer's worth of
+    // copying; so does a read as large as the buffer, which the buffer
+    // would only copy once more. Either goes straight into the caller's
+    // memory.
     const bool continues = offset == last_read_end_ || offset == end;
-    if (!continues) {
+    if (!continues || size >= kBufferSize) {
       read_buffer_.clear();
       ssize_t n = ReadSome(fd_, linux_path_, data, size, offset);
       if (n < 0) return Fail(errno);
+      if (n == 0) {  // past the end
+        std::memset(data, 0, size);
+        break;
+      }
       data += n;
       size -= static_cast<size_t>(n);
       offset += n;
-      // What is missing lies at the end of the file: the next round reads
-      // there, finds nothing and gives zeros.
       last_read_end_ = offset;
       continue;
     }

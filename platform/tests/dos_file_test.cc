@@ -181,6 +181,40 @@ TEST_F(DosFileTest, AViewShowsWhatAReadGives) {
   EXPECT_EQ(last_failure, kErrDeviceIo);
 }
 
+// Reads of every size give the file's bytes, and zeros past its end: small
+// ones that walk on through the read buffer, large ones that go past it
+// straight into the caller's memory, and ones that jump.
+TEST_F(DosFileTest, ReadsOfEverySizeGiveTheFileThenZeros) {
+  const std::string records = NumberedRecords(0, 300);  // 186 KiB
+  const std::string padded = records + std::string(300 * 634, '\0');
+  Put("R.DAT", records);
+  struct Read {
+    int64_t offset;
+    size_t size;
+  };
+  const Read reads[] = {
+      {0, 634},
+      {634, 100 * 634},
+      {101 * 634, 634},
+      {102 * 634, 634},
+      {103 * 634, 150 * 634},
+      {253 * 634, 120 * 634},  // across the end
+      {10 * 634, 200 * 634},
+      {400 * 634, 150 * 634},  // all past it
+      {299 * 634, 634},
+      {300 * 634, 634},
+  };
+  DosFile file;
+  ASSERT_TRUE(file.Open("R.DAT", OpenMode::kReadOnly));
+  for (const Read& read : reads) {
+    SCOPED_TRACE(testing::Message() << read.offset << " " << read.size);
+    std::string bytes(read.size, 'x');
+    ASSERT_TRUE(file.ReadAt(read.offset, bytes.data(), bytes.size()));
+    EXPECT_EQ(bytes, padded.substr(read.offset, read.size));
+  }
+  EXPECT_EQ(last_failure, 0);
+}
+
 // Viewed lines are the lines ReadLine gives, those across the read buffer's
 // end included, and past the last one the reading fails the same way.
 TEST_F(DosFileTest, ViewedLinesAreTheLinesRead) {
