@@ -138,8 +138,11 @@ struct RecordBatch {
   std::vector<uint64_t> keyed;      // record number, line index
   std::vector<uint64_t> spare;
   std::vector<uint32_t> counts = std::vector<uint32_t>(1 << 16);
-  std::vector<mmdb::RecipeIndexRecord> stretch;  // of the file, as read
-  mmdb::RecipeIndexRecord last_record;           // as read
+  // A stretch of the file as read, in a buffer small enough to stay in the
+  // cache.
+  std::unique_ptr<mmdb::RecipeIndexRecord[]> stretch{
+      new mmdb::RecipeIndexRecord[kMostRecordsPerRead]};
+  mmdb::RecipeIndexRecord last_record;  // as read
   std::string last_title;
 };
 
@@ -175,6 +178,21 @@ void OrderBySource(RecordBatch& batch) {
   }
 }
 
+// The records of a batch are 20 MiB, and each goes to a place of its own
+// in them: a copy that waits for its place to come from memory is several
+// times slower than one that finds it there. Asked for a few records
+// ahead, the places come while the records before them are copied.
+constexpr size_t kPrefetchDistance = 8;
+
+void PrefetchForWriting(const mmdb::RecipeIndexRecord& record) {
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(record.bytes);
+  const uintptr_t end = start + sizeof(record.bytes);
+  for (uintptr_t at = start & ~(kLine - 1); at < end; at += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+  }
+}
+
 void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
   const size_t count = batch.sources.size();
   OrderBySource(batch);
@@ -194,9 +212,12 @@ void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
     // The stretch comes into a buffer small enough to stay in the cache,
     // and each record wanted goes on from there to its line's place: the
     // kernel copies one piece far quicker than hundreds of little ones.
-    batch.stretch.resize(last - first + 1);
-    mmdb::ReadRecords(old_index, first, last - first + 1, batch.stretch.data());
+    mmdb::ReadRecords(old_index, first, last - first + 1, batch.stretch.get());
     for (size_t k = i; k <= j; ++k) {
+      if (k + kPrefetchDistance <= j) {
+        PrefetchForWriting(
+            batch.records[batch.by_source[k + kPrefetchDistance]]);
+      }
       const uint32_t line = batch.by_source[k];
       batch.records[line] = batch.stretch[batch.sources[line] - first];
     }
