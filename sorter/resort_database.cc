@@ -138,8 +138,7 @@ struct RecordBatch {
   std::vector<uint64_t> keyed;      // record number, line index
   std::vector<uint64_t> spare;
   std::vector<uint32_t> counts = std::vector<uint32_t>(1 << 16);
-  // A stretch of the file as read, in a buffer small enough to stay in the
-  // cache.
+  // A stretch of the file as read.
   std::unique_ptr<mmdb::RecipeIndexRecord[]> stretch{
       new mmdb::RecipeIndexRecord[kMostRecordsPerRead]};
   mmdb::RecipeIndexRecord last_record;  // as read
@@ -178,10 +177,10 @@ void OrderBySource(RecordBatch& batch) {
   }
 }
 
-// The records of a batch are 20 MiB, and each goes to a place of its own
-// in them: a copy that waits for its place to come from memory is several
-// times slower than one that finds it there. Asked for a few records
-// ahead, the places come while the records before them are copied.
+// The records of a batch take 20 MiB, and each goes to a place of its own
+// in them, seldom one in the cache. Asked for a few records ahead, the
+// places come from memory while the records before them are copied,
+// instead of each copy waiting for its own.
 constexpr size_t kPrefetchDistance = 8;
 
 void PrefetchForWriting(const mmdb::RecipeIndexRecord& record) {
