@@ -262,7 +262,7 @@ bool DosFile::ReadAt(int64_t offset, char* data, size_t size) {
       last_read_end_ = offset;
       continue;
     }
-    read_buffer_.resize(std::max(kBufferSize, size));
+    read_buffer_.resize(kBufferSize);  // larger reads went straight above
     ssize_t n = ReadSome(fd_, linux_path_, read_buffer_.data(),
                          read_buffer_.size(), offset);
     if (n < 0) {
