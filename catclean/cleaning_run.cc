@@ -64,7 +64,8 @@ struct RunBuffers {
 };
 
 void CleanDatabase(const std::string& directory, int number,
-                   platform::DosFile& report, RunBuffers& buffers) {
+                   CategoryRuleOptions* options, platform::DosFile& report,
+                   RunBuffers& buffers) {
   RbrxCounts& counts = Counts();
   platform::Locate(4, 1);
   shell::UseColors(ColorPair::kNormal);
@@ -91,7 +92,8 @@ void CleanDatabase(const std::string& directory, int number,
     ++counts.processed_count;
     progress.Step(counts.processed_count,
                   static_cast<double>(n) / record_count * 100);
-    const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
+    const bool changed =
+        CleanRecipeCategories(buffers.record, options, &buffers.lines);
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
     ++counts.changed_count;
@@ -117,6 +119,15 @@ void CleanDatabase(const std::string& directory, int number,
 
 }  // namespace
 
+CategoryRuleOptions RuleOptionsFromParameters() {
+  return {.title_match = shell::OptionOn(kTitleMatch),
+          .search_replace = shell::OptionOn(kSearchReplace),
+          .remove_invalid = shell::OptionOn(kRemoveInvalid),
+          .change_subset = shell::OptionOn(kChangeSubset),
+          .remove_duplicates = shell::OptionOn(kRemoveDuplicates),
+          .add_none_category = shell::OptionOn(kAddNoneCategory)};
+}
+
 void RunCategoryCleaning() {
   shell::ScopedSection section(kCleaningRunSection);
   RbrxCounts& counts = Counts();
@@ -131,8 +142,11 @@ void RunCategoryCleaning() {
   WriteReportHead(report);
 
   static RunBuffers buffers;
+  // One set for the whole run: the picker's Esc holds for the databases
+  // still to come.
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   shell::ForEachDatabase([&](const std::string& directory, int number) {
-    CleanDatabase(directory, number, report, buffers);
+    CleanDatabase(directory, number, &options, report, buffers);
   });
 
   report.WriteLine("");

@@ -4,6 +4,7 @@
 #ifndef CATCLEAN_CLEANING_RUN_H_
 #define CATCLEAN_CLEANING_RUN_H_
 
+#include "catclean/category_rules.h"
 #include "mmdb/index_backup.h"
 
 namespace catclean {
@@ -16,6 +17,9 @@ inline constexpr mmdb::BackupScreen kRbrxBackupScreen = {
     .saved_as_lead = "A current backup will be saved as ",
     .saved_as_row = 7,
 };
+
+// The rules' options as the parameter set holds them now.
+CategoryRuleOptions RuleOptionsFromParameters();
 
 // Adds to ChangedCount and TotalCount; the run frame sets them to 0.
 void RunCategoryCleaning();

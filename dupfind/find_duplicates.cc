@@ -142,6 +142,7 @@ void FindDuplicates() {
 
   counts.duplicates_found = 0;
   counts.titles_read = 0;
+  const bool subsets = shell::OptionOn(kIncludeSubsetMatches);
   // The two lines the pass holds; swapping them keeps both buffers.
   std::string head;
   std::string next;
@@ -153,7 +154,7 @@ void FindDuplicates() {
   while (has_lines && !sorted.AtEnd()) {
     RefreshPassScreen(head);
     ReadNext(sorted, &next);
-    if (IsPotentialDuplicate(head, next)) {
+    if (IsPotentialDuplicate(head, next, subsets)) {
       mmdb::BuildEntryLine(head, &entry);
       report.WriteLine(entry);
       // Every further line is compared with the group's first line, so a
@@ -162,7 +163,8 @@ void FindDuplicates() {
         mmdb::BuildEntryLine(next, &entry);
         report.WriteLine(entry);
         ++counts.duplicates_found;
-      } while (ReadNext(sorted, &next) && IsPotentialDuplicate(head, next));
+      } while (ReadNext(sorted, &next) &&
+               IsPotentialDuplicate(head, next, subsets));
       report.WriteLine(" ");
     }
     std::swap(head, next);

@@ -1,6 +1,8 @@
 #include "dupfind/work_file.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "dupfind/title_key.h"
 #include "dupfind/twnl_counts.h"
@@ -15,8 +17,12 @@ namespace dupfind {
 void BuildWorkFile() {
   {
     shell::ScopedSection section(kGatheringSection);
+    const TitleKeyOptions options = ReadTitleKeyOptions();
     Counts().titles_gathered += mmdb::GatherTitles(
-        BuildTitleKey, shell::OptionOn(kIncludeFlaggedForDeletion));
+        [&options](std::string_view title, std::string* key) {
+          BuildTitleKey(title, options, key);
+        },
+        shell::OptionOn(kIncludeFlaggedForDeletion));
   }
   shell::ScopedSection section(kSortingSection);
   mmdb::RunOutsideSort(Counts().titles_gathered);

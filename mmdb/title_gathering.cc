@@ -29,7 +29,7 @@ void DrawGatheringBox() {
 
 // Appends the lines of one database; `gathered` counts over all of them.
 void GatherDatabase(const std::string& directory, int number,
-                    TitleKeyFunction key_of, bool include_flagged,
+                    const TitleKeyFunction& key_of, bool include_flagged,
                     int32_t* gathered) {
   AnnounceDatabase(directory, number);
   platform::DosFile index;
@@ -74,7 +74,7 @@ void AnnounceDatabase(const std::string& directory, int number) {
   platform::Print("     " + directory + "INDEX.MME...               ");
 }
 
-int32_t GatherTitles(TitleKeyFunction key_of, bool include_flagged) {
+int32_t GatherTitles(const TitleKeyFunction& key_of, bool include_flagged) {
   shell::PlainHeader();
   platform::DosFile work;
   RemoveWorkFilesOnInterrupt();

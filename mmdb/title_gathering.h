@@ -5,17 +5,19 @@
 #define MMDB_TITLE_GATHERING_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace mmdb {
 
-using TitleKeyFunction = void (*)(std::string_view title, std::string* key);
+using TitleKeyFunction =
+    std::function<void(std::string_view title, std::string* key)>;
 
 // Creates TMP001.TXT anew and appends the lines of every database, showing
 // the progress; recipes flagged for deletion only when `include_flagged`.
 // Returns the number of lines written.
-int32_t GatherTitles(TitleKeyFunction key_of, bool include_flagged);
+int32_t GatherTitles(const TitleKeyFunction& key_of, bool include_flagged);
 
 // "Building work file from Database File ##:" and the index being read, on
 // rows 6 and 7.

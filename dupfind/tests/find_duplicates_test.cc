@@ -293,9 +293,9 @@ class DuplicateRuleTest : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(DuplicateRuleTest, Decides) {
   const RuleCase& c = GetParam();
-  StartStep(c.subsets ? "NYNNYN" : "NYNNNN");
-  EXPECT_EQ(dupfind::IsPotentialDuplicate(c.head.Text(), c.next.Text()),
-            c.duplicate);
+  EXPECT_EQ(
+      dupfind::IsPotentialDuplicate(c.head.Text(), c.next.Text(), c.subsets),
+      c.duplicate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
