@@ -16,7 +16,7 @@
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
 
@@ -70,7 +70,7 @@ void CleanDatabase(const std::string& directory, int number,
   platform::Locate(4, 1);
   shell::UseColors(ColorPair::kNormal);
   platform::PrintLine(
-      shell::FormatPicture("Zapping categories in Database File ##:", number));
+      platform::FormatPicture("Zapping categories in Database File ##:", number));
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
   platform::PrintLine("");
 
@@ -150,7 +150,7 @@ void RunCategoryCleaning() {
   });
 
   report.WriteLine("");
-  report.WriteLine(shell::FormatWithCommas(counts.changed_count) +
+  report.WriteLine(platform::FormatWithCommas(counts.changed_count) +
                    " recipes had their categories zapped.");
   report.Close();
   CloseReplaceList();

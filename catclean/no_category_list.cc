@@ -12,7 +12,7 @@
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
 
@@ -39,7 +39,7 @@ void ListDatabase(const std::string& directory, int number,
   RbrxCounts& counts = Counts();
   platform::Locate(6, 1);
   shell::UseColors(ColorPair::kNormal);
-  platform::PrintLine(shell::FormatPicture(
+  platform::PrintLine(platform::FormatPicture(
       "Creating list of recipes with no categories from Database File ##:",
       number));
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
@@ -103,7 +103,7 @@ void ListRecipesWithoutCategories() {
   });
 
   list.WriteLine("");
-  list.WriteLine(shell::FormatWithCommas(counts.no_category_count) +
+  list.WriteLine(platform::FormatWithCommas(counts.no_category_count) +
                  " recipes have no categories.");
   list.Close();
 }

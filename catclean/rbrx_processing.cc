@@ -9,7 +9,7 @@
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -47,9 +47,9 @@ void RunRbrxProcessing() {
     platform::PrintLine("In your Meal-Master (tm) 8.0x database(s)  ...");
     platform::PrintLine("");
     platform::PrintLine(
-        shell::FormatWithCommas(counts.changed_count) + " out of " +
-        shell::FormatWithCommas(counts.total_count) + " recipes (i.e.: " +
-        shell::FormatPicture("##.## %) had their categories zapped.",
+        platform::FormatWithCommas(counts.changed_count) + " out of " +
+        platform::FormatWithCommas(counts.total_count) + " recipes (i.e.: " +
+        platform::FormatPicture("##.## %) had their categories zapped.",
                              ChangedPercent(counts)));
     platform::PrintLine("");
     platform::PrintLine("A report has been saved in: " +

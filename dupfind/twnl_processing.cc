@@ -7,13 +7,13 @@
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/work_file.h"
-#include "mmdb/outside_sort.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
 namespace dupfind {
 namespace {
@@ -30,9 +30,9 @@ void ShowDuplicateSummary() {
   platform::PrintLine("In your Meal-Master (tm) 8.0x database(s)  ...");
   platform::PrintLine("");
   platform::PrintLine(
-      shell::FormatWithCommas(counts.duplicates_found) + " out of " +
-      shell::FormatWithCommas(counts.titles_read) + " Titles (i.e.: " +
-      shell::FormatPicture("##.## %) are potential duplicates.", percent));
+      platform::FormatWithCommas(counts.duplicates_found) + " out of " +
+      platform::FormatWithCommas(counts.titles_read) + " Titles (i.e.: " +
+      platform::FormatPicture("##.## %) are potential duplicates.", percent));
   platform::PrintLine("");
   platform::PrintLine("A report has been saved in: " +
                       shell::ReportFileName("DUPES.TXT"));
@@ -54,7 +54,7 @@ void RunTwnlProcessing() {
                         shell::ReportFileName("TITLES.TXT"));
   }
   if (check) ShowDuplicateSummary();
-  if (keep_list || check) platform::DeleteFile(mmdb::kSortedWorkFile);
+  if (keep_list || check) platform::DeleteFile(titlework::kSortedWorkFile);
 }
 
 }  // namespace dupfind

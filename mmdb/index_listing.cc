@@ -8,7 +8,7 @@
 #include "mmdb/recipe_record.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 
 namespace mmdb {
 namespace {
@@ -52,8 +52,8 @@ void AddLine(const std::string& directory, const std::string& name,
   const int64_t size = st.st_size;
   const int64_t recipes = size / kRecordSize > 0 ? size / kRecordSize - 1 : 0;
   *text += Padded(name, 14) + ModificationTime(st) + "  " +
-           RightAligned(shell::FormatWithCommas(size), 13) + " bytes  " +
-           RightAligned(shell::FormatWithCommas(recipes), 9) + " recipes  " +
+           RightAligned(platform::FormatWithCommas(size), 13) + " bytes  " +
+           RightAligned(platform::FormatWithCommas(recipes), 9) + " recipes  " +
            WhatItIs(name, size) + "\n";
 }
 

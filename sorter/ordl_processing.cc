@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "mmdb/outside_sort.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
@@ -12,6 +11,7 @@
 #include "sorter/resort_database.h"
 #include "sorter/title_filter.h"
 #include "sorter/titles_list.h"
+#include "titlework/outside_sort.h"
 
 namespace sorter {
 
@@ -43,8 +43,8 @@ void RunSorter() {
   // With no database listed nothing was sorted, and a run that did its
   // work must not end in the error report over a file it never made.
   if ((sort_databases || keep_list) &&
-      platform::FileExists(mmdb::kSortedWorkFile)) {
-    platform::DeleteFile(mmdb::kSortedWorkFile);
+      platform::FileExists(titlework::kSortedWorkFile)) {
+    platform::DeleteFile(titlework::kSortedWorkFile);
   }
 }
 

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "mmdb/index_backup.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
 #include "sorter/resort_work_file.h"
+#include "titlework/outside_sort.h"
 
 namespace sorter {
 namespace {
@@ -287,12 +287,13 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   }
   if (bad_line) {
     platform::ReportFailure(platform::kErrBadRecordNumber,
-                            mmdb::kSortedWorkFile,
+                            titlework::kSortedWorkFile,
                             "a line names no recipe left to copy");
     return false;
   }
   if (target < std::max(count, 1) + 1) {
-    platform::ReportFailure(platform::kErrReadPastEnd, mmdb::kSortedWorkFile,
+    platform::ReportFailure(platform::kErrReadPastEnd,
+                            titlework::kSortedWorkFile,
                             "fewer lines than the index has recipes");
     return false;
   }
@@ -303,7 +304,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
 
 void PrintResortNumber(int row, int32_t number) {
   static std::string text;
-  shell::FormatCount("##,###", number, &text);
+  platform::FormatCount("##,###", number, &text);
   const size_t cells = kBoxRightColumn - kFigureColumn;
   if (text.size() <= cells) text.insert(text.begin(), ' ');
   text.resize(cells + 1, ' ');
@@ -330,7 +331,7 @@ void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
   platform::DosFile sorted;
   platform::DosFile old_index;
   platform::DosFile new_index;
-  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
+  sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
   mmdb::BeginNewIndex(directory, kOrdlBackupScreen, chosen_name, old_index,
                       new_index);
   DrawResortScreen(directory);

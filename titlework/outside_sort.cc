@@ -1,4 +1,4 @@
-#include "mmdb/outside_sort.h"
+#include "titlework/outside_sort.h"
 
 #include <string>
 
@@ -7,12 +7,12 @@
 #include "platform/dos_file.h"
 #include "platform/failure.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/state.h"
 
-namespace mmdb {
+namespace titlework {
 namespace {
 
 constexpr size_t kLineWidth = 79;
@@ -27,7 +27,7 @@ void RemoveWorkFilesOnInterrupt() {
 void ShowSortingScreen(long long count) {
   shell::PlainHeader();
   platform::PrintLine("");
-  platform::PrintLine("Sorting " + shell::FormatWithCommas(count) +
+  platform::PrintLine("Sorting " + platform::FormatWithCommas(count) +
                       " titles in the work file...");
   platform::Locate(17, 1);
   platform::PrintLine(
@@ -79,4 +79,4 @@ void RunOutsideSort(long long count) {
   shell::PlainHeader();
 }
 
-}  // namespace mmdb
+}  // namespace titlework

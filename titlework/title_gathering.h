@@ -1,15 +1,15 @@
 // The work file a titles list is sorted from: one line per recipe of every
 // listed database, in the layout of work_file_line.h, each keyed by the
 // program's own key of its title. ORDL and TWNL gather the same way.
-#ifndef MMDB_TITLE_GATHERING_H_
-#define MMDB_TITLE_GATHERING_H_
+#ifndef TITLEWORK_TITLE_GATHERING_H_
+#define TITLEWORK_TITLE_GATHERING_H_
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace mmdb {
+namespace titlework {
 
 using TitleKeyFunction =
     std::function<void(std::string_view title, std::string* key)>;
@@ -23,6 +23,6 @@ int32_t GatherTitles(const TitleKeyFunction& key_of, bool include_flagged);
 // rows 6 and 7.
 void AnnounceDatabase(const std::string& directory, int number);
 
-}  // namespace mmdb
+}  // namespace titlework
 
-#endif  // MMDB_TITLE_GATHERING_H_
+#endif  // TITLEWORK_TITLE_GATHERING_H_

@@ -1,4 +1,4 @@
-#include "mmdb/outside_sort.h"
+#include "titlework/outside_sort.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,7 +15,7 @@
 #include "shell/program_end.h"
 #include "tests/support/program_run.h"
 
-namespace mmdb {
+namespace titlework {
 namespace {
 
 namespace fs = std::filesystem;
@@ -207,4 +207,4 @@ TEST(SortingScreenTest, NamesTheCountAndTheProgram) {
 }
 
 }  // namespace
-}  // namespace mmdb
+}  // namespace titlework
