@@ -11,8 +11,8 @@
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
-#include "tests/programs/batch_test_support.h"
 #include "sorter/ordl_profile.h"
+#include "tests/programs/batch_test_support.h"
 
 namespace shell {
 namespace {
@@ -184,6 +184,86 @@ TEST(CommandLineTest, TwnlNeitherDryRunsNorRestores) {
   CaughtStream err;
   EXPECT_FALSE(
       ParseCommandLine(dupfind::TwnlProfile(), 4, argv, &line, err.file()));
+}
+
+// --keep-backups goes with runs of both kinds and with --restore, --force
+// with --restore only; a count out of 1 to 10 is a bad command line.
+TEST(CommandLineTest, KeepBackupsAndForce) {
+  const struct {
+    std::vector<const char*> args;
+    int keep;  // -1: refused with `complaint`
+    bool force;
+    std::string complaint;
+  } cases[] = {
+      {{"--keep-backups", "3"}, 3, false, ""},
+      {{"--batch", "--keep-backups=10"}, 10, false, ""},
+      {{"--keep-backups", "1", "--dry-run"}, 1, false, ""},
+      {{"--restore", "DB", "INDEXOLD.RX1", "--keep-backups", "2", "--force"},
+       2,
+       true,
+       ""},
+      {{"--force", "--restore", "DB", "INDEXOLD.RX1"}, 0, true, ""},
+      {{"--keep-backups", "0"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' takes a number from 1 to 10, not '0'"},
+      {{"--keep-backups=11"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' takes a number from 1 to 10, not '11'"},
+      {{"--keep-backups", "-1"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' takes a number from 1 to 10, not '-1'"},
+      {{"--keep-backups", "3x"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' takes a number from 1 to 10, not '3x'"},
+      {{"--keep-backups=010"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' takes a number from 1 to 10, not "
+       "'010'"},
+      {{"--keep-backups"},
+       -1,
+       false,
+       "RBRX: option '--keep-backups' requires an argument"},
+      {{"--backups", "DB", "--keep-backups", "2"},
+       -1,
+       false,
+       "RBRX: --keep-backups goes with a run or --restore, not with "
+       "--backups"},
+      {{"--batch", "--force"}, -1, false, "RBRX: --force goes with --restore"},
+      {{"--force=yes"}, -1, false, "RBRX: option '--force' takes no value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"RBRX"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    CommandLine line;
+    CaughtStream err;
+    const bool accepted =
+        ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
+                         argv.data(), &line, err.file());
+    ASSERT_EQ(accepted, c.keep >= 0);
+    if (!accepted) {
+      EXPECT_EQ(err.Text(), c.complaint + "\nTry 'RBRX --help'.\n");
+      continue;
+    }
+    EXPECT_EQ(line.keep_backups, c.keep);
+    EXPECT_EQ(line.force, c.force);
+  }
+  for (const char* option : {"--keep-backups", "--force"}) {
+    const char* argv[] = {"TWNL", option, "2"};
+    CommandLine line;
+    CaughtStream err;
+    EXPECT_FALSE(
+        ParseCommandLine(dupfind::TwnlProfile(), 2, argv, &line, err.file()));
+    EXPECT_EQ(err.Text(), "TWNL: option '" + std::string(option) +
+                              "' is not for TWNL\nTry 'TWNL --help'.\n");
+  }
 }
 
 // The real programs, through the shell, for what only a process shows:
