@@ -109,9 +109,10 @@ bool OpenNewIndex(const std::string& folder, int64_t room,
     const int code = platform::RemoveFile(fresh);
     if (code != 0) platform::ReportRefusal(code);
   }
-  if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return false;
-  // Half an index is of no use to anyone: an interrupted run takes it along.
+  // Half an index is of no use to anyone: an interrupted run takes it
+  // along, from the moment the name is made.
   platform::RemoveOnInterrupt(fresh);
+  if (!new_index.Open(fresh, platform::OpenMode::kCreateNew)) return false;
   // The new index is synced before it goes live; writing it out as it
   // grows keeps that sync short.
   new_index.WriteBehind();

@@ -314,6 +314,45 @@ TEST(CommandLineTest, ProgramsExitStatuses) {
   EXPECT_EQ(Shell("RBRX --bogus 2>&1 | wc -l | grep -qx 2"), 0);
 }
 
+// --keep-backups reaches the runs and the restore of the real program:
+// nights past the limit go on, and never more than N backups stay.
+TEST(CommandLineTest, ARealProgramKeepsTheBackupsItIsTold) {
+  if (std::getenv("MM_BIN_DIR") == nullptr) GTEST_SKIP() << "no MM_BIN_DIR";
+  testing_support::ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
+                            {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, ".\\",
+                            {"RECIPES\\"}));
+  const std::string rbrx =
+      "cd '" + dir.path() + "' && " + std::getenv("MM_BIN_DIR") + "/RBRX ";
+  auto run = [](const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (int slot = 0; slot < 10; ++slot) {
+    dir.Write("RECIPES/INDEXOLD.RX" + std::to_string(slot),
+              std::string(634 * 2, static_cast<char>('0' + slot)));
+  }
+  EXPECT_EQ(run(rbrx + "--batch </dev/null >/dev/null 2>&1"), 1);
+  EXPECT_EQ(run(rbrx + "--batch --keep-backups 2 </dev/null >/dev/null 2>&1"),
+            0);
+  EXPECT_EQ(run(rbrx + "--keep-backups=2 --batch </dev/null >/dev/null 2>&1"),
+            0);
+  const std::vector<std::string> two = {"CATFILE.MME", "INDEX.MME",
+                                        "INDEXOLD.RX0", "INDEXOLD.RX1"};
+  EXPECT_EQ(dir.List("RECIPES"), two);
+  EXPECT_EQ(
+      run(rbrx + "--restore RECIPES INDEXOLD.RX1 --keep-backups 2 >out.txt"),
+      0);
+  EXPECT_EQ(dir.List("RECIPES"), two);
+  EXPECT_NE(dir.Read("out.txt").find("INDEXOLD.RX1 is the live index"),
+            std::string::npos);
+  EXPECT_EQ(run(rbrx + "--batch --keep-backups 0 2>err.txt"), 2);
+  EXPECT_EQ(dir.Read("err.txt"),
+            "RBRX: option '--keep-backups' takes a number from 1 to 10, not "
+            "'0'\nTry 'RBRX --help'.\n");
+}
+
 // A whole batch run of the real program, its streams files: no terminal
 // drawing in either, the closing lines on standard output, and closing
 // lines that cannot be written make the run a failure.
