@@ -336,6 +336,7 @@ int TermAt(platform::FileStep, const std::string&) {
 // SIGTERM (as SIGINT, SIGHUP and SIGQUIT) at any step: the part-made copy
 // goes, and the line the interruption ends with says what is live.
 TEST_F(RestoreFaultTest, InterruptedAtAnyStepItSaysWhatIsLive) {
+  int interrupts = 0, backup_live = 0;
   for (const Program& program : kPrograms) {
     program_ = program;
     const size_t steps = Steps().size();
@@ -364,10 +365,15 @@ TEST_F(RestoreFaultTest, InterruptedAtAnyStepItSaysWhatIsLive) {
       if (scratch_.Exists("DB/INDEX.NEW")) {
         EXPECT_EQ(scratch_.Read("DB/INDEX.NEW"), Index(9, 'N'));
       }
-      ExpectTheLineLeadsToTheBackup(LastLine(scratch_.Read("note.txt")));
+      const std::string line = LastLine(scratch_.Read("note.txt"));
+      ++interrupts;
+      backup_live += line.find("live index of DB again") != line.npos;
+      ExpectTheLineLeadsToTheBackup(line);
       if (HasFailure()) return;
     }
   }
+  std::printf("restore interrupts: %d, %d with the backup live\n", interrupts,
+              backup_live);
 }
 
 }  // namespace

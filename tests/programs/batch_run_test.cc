@@ -370,6 +370,22 @@ TEST_F(BatchRunTest, TheBackupLimitIsAFailureWithItsMessage) {
   EXPECT_TRUE(ReadFolder("RECIPES") == before);
 }
 
+// A dry run with --keep-backups on a full series previews the run: no limit,
+// and not one backup removed.
+TEST_F(BatchRunTest, ADryRunWithKeepBackupsRemovesNothing) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  for (char slot = '0'; slot <= '9'; ++slot) {
+    dir.Write(std::string("RECIPES/INDEXOLD.RX") + slot,
+              std::string(634 * 2, slot));
+  }
+  const FolderState before = ReadFolder("RECIPES");
+  SetBackupsKept(4);
+  EXPECT_EQ(Batch(catclean::RbrxProfile(), /*dry_run=*/true), 0) << err_.Text();
+  SetBackupsKept(0);
+  EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
 // A nightly run with --keep-backups N keeps working past the ten slots:
 // each run makes its backup of what the run before left, the oldest go,
 // and never more than N remain. Without it the eleventh night stops at the

@@ -143,24 +143,36 @@ const Case kRbrxCases[] = {
      "RBRX: --batch goes with a run, not with --backups"},
 };
 
+std::string Shown(const std::vector<const char*>& args) {
+  std::string shown;
+  for (const char* a : args) shown += std::string(a) + " ";
+  return shown;
+}
+
+// RBRX's command line `args`; *err receives what the parser printed.
+bool ParseRbrx(const std::vector<const char*>& args, CommandLine* line,
+               std::string* err) {
+  std::vector<const char*> argv = {"RBRX"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  CaughtStream stream;
+  const bool accepted =
+      ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
+                       argv.data(), line, stream.file());
+  *err = stream.Text();
+  return accepted;
+}
+
 TEST(CommandLineTest, RbrxOptions) {
   for (const Case& c : kRbrxCases) {
-    std::vector<const char*> argv = {"RBRX"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    std::string shown;
-    for (const char* a : c.args) shown += std::string(a) + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.args));
     CommandLine line;
-    CaughtStream err;
-    ASSERT_EQ(
-        ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
-                         argv.data(), &line, err.file()),
-        c.accepted);
+    std::string err;
+    ASSERT_EQ(ParseRbrx(c.args, &line, &err), c.accepted);
     if (!c.accepted) {
-      EXPECT_EQ(err.Text(), c.complaint + "\nTry 'RBRX --help'.\n");
+      EXPECT_EQ(err, c.complaint + "\nTry 'RBRX --help'.\n");
       continue;
     }
-    EXPECT_EQ(err.Text(), "");
+    EXPECT_EQ(err, "");
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.batch, c.batch);
     EXPECT_EQ(line.dry_run, c.dry_run);
@@ -170,7 +182,8 @@ TEST(CommandLineTest, RbrxOptions) {
 }
 
 TEST(CommandLineTest, TwnlNeitherDryRunsNorRestores) {
-  for (const char* option : {"--dry-run", "--restore"}) {
+  for (const char* option :
+       {"--dry-run", "--restore", "--keep-backups", "--force"}) {
     const char* argv[] = {"TWNL", option, "A", "B"};
     CommandLine line;
     CaughtStream err;
@@ -187,7 +200,8 @@ TEST(CommandLineTest, TwnlNeitherDryRunsNorRestores) {
 }
 
 // --keep-backups goes with runs of both kinds and with --restore, --force
-// with --restore only; a count out of 1 to 10 is a bad command line.
+// with --restore only; a count out of 1 to 10 is a bad command line. TWNL
+// has neither (below).
 TEST(CommandLineTest, KeepBackupsAndForce) {
   const struct {
     std::vector<const char*> args;
@@ -237,42 +251,30 @@ TEST(CommandLineTest, KeepBackupsAndForce) {
       {{"--force=yes"}, -1, false, "RBRX: option '--force' takes no value"},
   };
   for (const auto& c : cases) {
-    std::vector<const char*> argv = {"RBRX"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    std::string shown;
-    for (const char* a : c.args) shown += std::string(a) + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.args));
     CommandLine line;
-    CaughtStream err;
-    const bool accepted =
-        ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
-                         argv.data(), &line, err.file());
+    std::string err;
+    const bool accepted = ParseRbrx(c.args, &line, &err);
     ASSERT_EQ(accepted, c.keep >= 0);
     if (!accepted) {
-      EXPECT_EQ(err.Text(), c.complaint + "\nTry 'RBRX --help'.\n");
+      EXPECT_EQ(err, c.complaint + "\nTry 'RBRX --help'.\n");
       continue;
     }
     EXPECT_EQ(line.keep_backups, c.keep);
     EXPECT_EQ(line.force, c.force);
   }
-  for (const char* option : {"--keep-backups", "--force"}) {
-    const char* argv[] = {"TWNL", option, "2"};
-    CommandLine line;
-    CaughtStream err;
-    EXPECT_FALSE(
-        ParseCommandLine(dupfind::TwnlProfile(), 2, argv, &line, err.file()));
-    EXPECT_EQ(err.Text(), "TWNL: option '" + std::string(option) +
-                              "' is not for TWNL\nTry 'TWNL --help'.\n");
-  }
 }
 
 // The real programs, through the shell, for what only a process shows:
 // its exit status and the streams it writes.
-int Shell(const std::string& command) {
-  const char* bin = std::getenv("MM_BIN_DIR");
-  const int status =
-      std::system(("cd / && " + std::string(bin) + "/" + command).c_str());
+int ExitStatusOf(const std::string& command) {
+  const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Shell(const std::string& command) {
+  return ExitStatusOf("cd / && " + std::string(std::getenv("MM_BIN_DIR")) +
+                      "/" + command);
 }
 
 // /dev/full, the device every write to fails on with "No space left".
@@ -314,40 +316,45 @@ TEST(CommandLineTest, ProgramsExitStatuses) {
   EXPECT_EQ(Shell("RBRX --bogus 2>&1 | wc -l | grep -qx 2"), 0);
 }
 
+// The two databases in `dir`, RBRX.PRM naming `databases` with every
+// option on, and the start of a command line running the real RBRX there.
+std::string RbrxIn(const testing_support::ScratchDirectory& dir,
+                   const std::vector<std::string>& databases) {
+  batch_testing::WriteDatabases(dir);
+  dir.Write("RBRX.PRM",
+            testing_support::ParameterFileText(
+                {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, ".\\", databases));
+  return "cd '" + dir.path() + "' && " + std::getenv("MM_BIN_DIR") + "/RBRX ";
+}
+
 // --keep-backups reaches the runs and the restore of the real program:
 // nights past the limit go on, and never more than N backups stay.
 TEST(CommandLineTest, ARealProgramKeepsTheBackupsItIsTold) {
   if (std::getenv("MM_BIN_DIR") == nullptr) GTEST_SKIP() << "no MM_BIN_DIR";
   testing_support::ScratchDirectory dir;
-  batch_testing::WriteDatabases(dir);
-  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
-                            {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, ".\\",
-                            {"RECIPES\\"}));
-  const std::string rbrx =
-      "cd '" + dir.path() + "' && " + std::getenv("MM_BIN_DIR") + "/RBRX ";
-  auto run = [](const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  const std::string rbrx = RbrxIn(dir, {"RECIPES\\"});
   for (int slot = 0; slot < 10; ++slot) {
     dir.Write("RECIPES/INDEXOLD.RX" + std::to_string(slot),
               std::string(634 * 2, static_cast<char>('0' + slot)));
   }
-  EXPECT_EQ(run(rbrx + "--batch </dev/null >/dev/null 2>&1"), 1);
-  EXPECT_EQ(run(rbrx + "--batch --keep-backups 2 </dev/null >/dev/null 2>&1"),
+  EXPECT_EQ(ExitStatusOf(rbrx + "--batch </dev/null >/dev/null 2>&1"), 1);
+  EXPECT_EQ(ExitStatusOf(rbrx +
+                         "--batch --keep-backups 2 </dev/null >/dev/null 2>&1"),
             0);
-  EXPECT_EQ(run(rbrx + "--keep-backups=2 --batch </dev/null >/dev/null 2>&1"),
+  EXPECT_EQ(ExitStatusOf(rbrx +
+                         "--keep-backups=2 --batch </dev/null >/dev/null 2>&1"),
             0);
   const std::vector<std::string> two = {"CATFILE.MME", "INDEX.MME",
                                         "INDEXOLD.RX0", "INDEXOLD.RX1"};
   EXPECT_EQ(dir.List("RECIPES"), two);
   EXPECT_EQ(
-      run(rbrx + "--restore RECIPES INDEXOLD.RX1 --keep-backups 2 >out.txt"),
+      ExitStatusOf(rbrx +
+                   "--restore RECIPES INDEXOLD.RX1 --keep-backups 2 >out.txt"),
       0);
   EXPECT_EQ(dir.List("RECIPES"), two);
   EXPECT_NE(dir.Read("out.txt").find("INDEXOLD.RX1 is the live index"),
             std::string::npos);
-  EXPECT_EQ(run(rbrx + "--batch --keep-backups 0 2>err.txt"), 2);
+  EXPECT_EQ(ExitStatusOf(rbrx + "--batch --keep-backups 0 2>err.txt"), 2);
   EXPECT_EQ(dir.Read("err.txt"),
             "RBRX: option '--keep-backups' takes a number from 1 to 10, not "
             "'0'\nTry 'RBRX --help'.\n");
@@ -359,17 +366,9 @@ TEST(CommandLineTest, ARealProgramKeepsTheBackupsItIsTold) {
 TEST(CommandLineTest, ARealBatchRunNeedsNoTerminal) {
   if (std::getenv("MM_BIN_DIR") == nullptr) GTEST_SKIP() << "no MM_BIN_DIR";
   testing_support::ScratchDirectory dir;
-  batch_testing::WriteDatabases(dir);
-  dir.Write("RBRX.PRM", testing_support::ParameterFileText(
-                            {"Y", "Y", "Y", "Y", "Y", "Y", "Y", "Y"}, ".\\",
-                            {"RECIPES\\", "DESSERTS\\"}));
-  const std::string in_dir = "cd '" + dir.path() + "' && " +
-                             std::getenv("MM_BIN_DIR") + "/RBRX --batch";
-  auto run = [](const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  EXPECT_EQ(run(in_dir + " </dev/null >out.txt 2>err.txt"), 0);
+  const std::string in_dir =
+      RbrxIn(dir, {"RECIPES\\", "DESSERTS\\"}) + "--batch";
+  EXPECT_EQ(ExitStatusOf(in_dir + " </dev/null >out.txt 2>err.txt"), 0);
   const std::string out = dir.Read("out.txt");
   const std::string err = dir.Read("err.txt");
   EXPECT_NE(out.find("\nA report has been saved in: CAT.TXT\n"),
@@ -384,12 +383,12 @@ TEST(CommandLineTest, ARealBatchRunNeedsNoTerminal) {
   // Without a standard output the run fails, and nothing meant for it
   // lands in a file the run opened instead (dry runs, so both write the
   // same reports).
-  EXPECT_EQ(run(in_dir + " --dry-run </dev/null >out.txt 2>&1"), 0);
+  EXPECT_EQ(ExitStatusOf(in_dir + " --dry-run </dev/null >out.txt 2>&1"), 0);
   std::map<std::string, std::string> files;
   for (const char* name : {"CAT.TXT", "NOCAT.TXT", "RBRX.REP", "RBRX.PRM"}) {
     files[name] = dir.Read(name);
   }
-  EXPECT_EQ(run(in_dir + " --dry-run </dev/null >&- 2>&-"), 1);
+  EXPECT_EQ(ExitStatusOf(in_dir + " --dry-run </dev/null >&- 2>&-"), 1);
   for (const auto& [name, bytes] : files) {
     EXPECT_EQ(dir.Read(name), bytes) << name;
   }
