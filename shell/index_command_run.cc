@@ -96,8 +96,11 @@ std::string ClosingLine(const ProgramProfile& profile, const std::string& path,
     line += name + " is the live index of " + path + " again" +
             RecipesNote(report.backup_bytes);
     if (failed) line += ", though its last step failed";
-    line += "; the index it replaced" + RecipesNote(report.live_bytes) +
-            " is INDEXOLD." + std::string(profile.backup_code) + "0";
+    // A database whose INDEX.MME had gone had none to keep.
+    line += report.live_bytes < 0
+                ? "; there was no INDEX.MME to replace"
+                : "; the index it replaced" + RecipesNote(report.live_bytes) +
+                      " is INDEXOLD." + std::string(profile.backup_code) + "0";
     line += report.backup_now.empty()
                 ? ", the backup itself was let go (--keep-backups)"
                 : ", the backup itself is now " + report.backup_now;

@@ -226,6 +226,24 @@ TEST_F(IndexCommandTest, ASecondNameOfTheLiveIndexIsNoBackup) {
   EXPECT_EQ(st.st_nlink, 1u);
 }
 
+// A database whose INDEX.MME is gone gets the backup back, and the line
+// does not claim an index was kept that was not there.
+TEST_F(IndexCommandTest, ARestoreWhereTheIndexIsGone) {
+  ScratchDirectory dir;
+  dir.Write("DB/INDEXOLD.RX0", Index(2, '0'));
+  ASSERT_EQ(RunRestoreCommand(catclean::RbrxProfile(), "DB", "INDEXOLD.RX0",
+                              out_.file(), err_.file()),
+            0)
+      << err_.Text();
+  std::map<std::string, std::string> expected = {
+      {"DB/INDEX.MME", Index(2, '0')}, {"DB/INDEXOLD.RX1", Index(2, '0')}};
+  EXPECT_EQ(batch_testing::Contents(ReadFolder()), expected);
+  EXPECT_EQ(out_.Text(),
+            "RBRX: INDEXOLD.RX0 is the live index of DB again (2 recipes); "
+            "there was no INDEX.MME to replace, the backup itself is now "
+            "INDEXOLD.RX1\n");
+}
+
 // The copy the restore swaps in is made as a run makes its new index: a
 // link planted as INDEX.NEW is removed, never written through.
 TEST_F(IndexCommandTest, APlantedLinkNamedIndexNewIsNotWrittenThrough) {
