@@ -14,6 +14,7 @@
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
+#include "shell/backups_kept.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "platform/picture.h"
@@ -74,8 +75,8 @@ void CleanDatabase(const std::string& directory, int number,
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
   platform::PrintLine("");
 
-  const std::string chosen =
-      mmdb::PrepareIndexBackup(directory, kRbrxBackupScreen);
+  const std::string chosen = mmdb::PrepareIndexBackup(
+      directory, kRbrxBackupScreen, shell::BackupsKept());
   platform::DosFile old_index;
   platform::DosFile new_index;
   platform::DosFile category_file;

@@ -12,8 +12,10 @@ namespace catclean {
 namespace {
 
 // --restore puts a backup back with the steps and lines of a cleaning run.
-std::string RestoreRbrxBackup(const std::string& directory, int slot) {
-  return mmdb::RestoreIndexBackup(directory, kRbrxBackupScreen, slot);
+void RestoreRbrxBackup(const std::string& directory,
+                       const shell::RestoreRequest& request,
+                       shell::RestoreReport* report) {
+  mmdb::RestoreIndexBackup(directory, kRbrxBackupScreen, request, report);
 }
 
 constexpr shell::IndexCommands kRbrxIndexCommands = {
@@ -22,10 +24,10 @@ constexpr shell::IndexCommands kRbrxIndexCommands = {
 };
 
 constexpr std::string_view kUsage =
-    "Usage: RBRX [--dry-run]\n"
-    "       RBRX --batch [--dry-run]\n"
+    "Usage: RBRX [--dry-run] [--keep-backups N]\n"
+    "       RBRX --batch [--dry-run] [--keep-backups N]\n"
     "       RBRX --backups PATH\n"
-    "       RBRX --restore PATH NAME\n"
+    "       RBRX --restore PATH NAME [--force] [--keep-backups N]\n"
     "       RBRX --help | --version\n"
     "\n"
     "Rubrix cleans the recipe categories of Meal-Master (tm) 8.0x databases\n"

@@ -4,6 +4,7 @@
 #ifndef MMDB_INDEX_BACKUP_H_
 #define MMDB_INDEX_BACKUP_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,20 @@ struct BackupScreen {
 // Scans and rotates the series, shows the backup lines, creates the
 // placeholder and returns the chosen name ("INDEXOLD." + code + "0"). When
 // all ten slots are taken it shows the limit message and ends the program.
+// With `backups_kept` N (1 to 10, --keep-backups) the oldest backups beyond
+// the newest N-1 go first, so there is always room and at most N remain;
+// 0 keeps the limit.
 std::string PrepareIndexBackup(const std::string& directory,
-                               const BackupScreen& screen);
+                               const BackupScreen& screen,
+                               int backups_kept = 0);
+
+// INDEX.NEW of `folder` (a folder as IndexFolderOf gives it) made afresh
+// and exclusively, a leftover of an interrupted run removed first, room for
+// `room` bytes reserved and the file removed again if the program is
+// interrupted; a dry run makes it outside the database. False (after the
+// error trap) when it could not be made.
+bool OpenNewIndex(const std::string& folder, int64_t room,
+                  platform::DosFile& new_index);
 
 // Opens directory + INDEX.MME for reading and INDEX.NEW (made afresh) for
 // writing, copies record 1, and shows the saved-as line when `screen` has
@@ -49,9 +62,11 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
 
 // With both files closed by the caller: makes INDEX.NEW the live index and
 // keeps the old one under the chosen name (see ReplaceIndexWith). A failure
-// ends in the error report with the old index live.
+// ends in the error report with the old index live, unless it came after
+// the new index went live: `new_index_live` (may be null) says which.
 void CommitIndexReplacement(const std::string& directory,
-                            const std::string& chosen_name);
+                            const std::string& chosen_name,
+                            bool* new_index_live = nullptr);
 
 }  // namespace mmdb
 

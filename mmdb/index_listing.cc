@@ -34,27 +34,35 @@ std::string ModificationTime(const struct stat& st) {
   return text;
 }
 
-// What a file of that name and length is to the programs.
-std::string WhatItIs(const std::string& name, int64_t size) {
+// What a file of that name and length is to the programs. `live` says
+// that it is the live index under a second name.
+std::string WhatItIs(const std::string& name, int64_t size, bool live) {
   if (name == "INDEX.MME") return "live index";
   if (name == "INDEX.NEW") return "left by an interrupted run (not in use)";
   if (size == 0) return "empty placeholder of an interrupted run (free slot)";
+  if (live) {
+    return "second name of the live index, left by an interrupted run (no "
+           "backup, free slot)";
+  }
   const std::string program = name[9] == 'R' ? "RBRX" : "ORDL";
-  return program + " backup" + (name.back() == '0' ? ", the newest" : "");
+  return program + " backup" + (name.back() == '0' ? ", the newest" : "") +
+         (size % kRecordSize != 0 ? ", not a whole number of records" : "");
 }
 
 void AddLine(const std::string& directory, const std::string& name,
-             std::string* text) {
+             const struct stat& live, std::string* text) {
   std::string path;
   if (platform::ResolveDosPath(directory + name, &path) != 0) return;
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const bool second_name = name != "INDEX.MME" && st.st_dev == live.st_dev &&
+                           st.st_ino == live.st_ino;
   const int64_t size = st.st_size;
   const int64_t recipes = size / kRecordSize > 0 ? size / kRecordSize - 1 : 0;
   *text += Padded(name, 14) + ModificationTime(st) + "  " +
            RightAligned(platform::FormatWithCommas(size), 13) + " bytes  " +
            RightAligned(platform::FormatWithCommas(recipes), 9) + " recipes  " +
-           WhatItIs(name, size) + "\n";
+           WhatItIs(name, size, second_name) + "\n";
 }
 
 }  // namespace
@@ -68,15 +76,21 @@ int ListIndexFiles(const std::string& directory, std::string* text) {
   }
   if (!S_ISDIR(st.st_mode)) return platform::kErrPathNotFound;
   text->clear();
-  AddLine(directory, "INDEX.MME", text);
+  struct stat live = {};
+  std::string live_path;
+  if (platform::ResolveDosPath(directory + "INDEX.MME", &live_path) != 0 ||
+      stat(live_path.c_str(), &live) != 0) {
+    live.st_ino = 0;
+  }
+  AddLine(directory, "INDEX.MME", live, text);
   for (const char* code : kCodes) {
     for (int slot = 0; slot < kSlots; ++slot) {
       AddLine(directory,
               "INDEXOLD." + std::string(code) + static_cast<char>('0' + slot),
-              text);
+              live, text);
     }
   }
-  AddLine(directory, "INDEX.NEW", text);
+  AddLine(directory, "INDEX.NEW", live, text);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -28,6 +29,12 @@ struct Slot {
 };
 
 Slot g_slots[kSlots];
+// Two buffers, so the handler always finds a whole note: the one not in
+// use is filled, then `g_note` points at it.
+constexpr int kNoteSize = 1024;
+char g_notes[2][kNoteSize];
+volatile sig_atomic_t g_note_length[2] = {0, 0};
+volatile sig_atomic_t g_note = 0;
 volatile sig_atomic_t g_child = 0;
 std::atomic_flag g_cleaned;  // clear until the cleanup has run
 struct sigaction g_previous[kSignalCount];
@@ -49,9 +56,23 @@ void EndChild(pid_t child) {
   }
 }
 
+void WriteNote() {
+  const int note = g_note;
+  const char* text = g_notes[note];
+  size_t left = static_cast<size_t>(g_note_length[note]);
+  while (left > 0) {
+    const ssize_t n = write(STDERR_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
   RunInterruptCleanup();
+  WriteNote();
   for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i] != signal_number) continue;
     const struct sigaction& previous = g_previous[i];
@@ -125,6 +146,26 @@ void KeepOnInterrupt(std::string_view dos_path) {
   for (Slot& slot : g_slots) {
     if (slot.used && path == slot.path) slot.used = 0;
   }
+}
+
+void SetInterruptNote(std::string_view text) {
+  const int spare = 1 - g_note;
+  const size_t length = std::min(text.size(), size_t{kNoteSize});
+  std::memcpy(g_notes[spare], text.data(), length);
+  g_note_length[spare] = static_cast<sig_atomic_t>(length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_note = spare;
+}
+
+InterruptsHeld::InterruptsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal_number : kSignals) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, &saved_);
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 void SetInterruptChild(pid_t pid) { g_child = pid; }

@@ -7,6 +7,7 @@
 #ifndef PLATFORM_INTERRUPT_CLEANUP_H_
 #define PLATFORM_INTERRUPT_CLEANUP_H_
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string_view>
@@ -24,6 +25,25 @@ void RemoveOnInterrupt(std::string_view dos_path);
 
 // The file is no longer removed when the program is interrupted.
 void KeepOnInterrupt(std::string_view dos_path);
+
+// A line (ending in a line feed) written to standard error after the
+// cleanup, saying what the interruption leaves; empty for none. A command
+// that moves files keeps it current with each step.
+void SetInterruptNote(std::string_view text);
+
+// While one lives, the four signals wait: a few steps that must happen
+// together (the renames that put a backup back, say) are not cut apart,
+// and the cleanup and the note come once they are done.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 // The child to end and wait for when the program is interrupted; 0 when
 // none runs.

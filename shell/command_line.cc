@@ -52,6 +52,11 @@ class Parser {
       line_->batch = true;
     } else if (name == "--dry-run" && !has_value && writes_databases) {
       line_->dry_run = true;
+    } else if (name == "--keep-backups" && writes_databases) {
+      if (!has_value && !TakeValue(name, &value)) return false;
+      if (!KeptBackups(value)) return false;
+    } else if (name == "--force" && !has_value && writes_databases) {
+      line_->force = true;
     } else if (name == "--backups") {
       if (!SetAction(Action::kBackups, name)) return false;
       if (!has_value && !TakeValue(name, &value)) return false;
@@ -77,7 +82,27 @@ class Parser {
 
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
-           name == "--help" || name == "--version";
+           name == "--keep-backups" || name == "--force" || name == "--help" ||
+           name == "--version";
+  }
+
+  // 1 to 10: one backup at the least (the one a run makes), ten at the
+  // most (the slots there are).
+  bool KeptBackups(std::string_view value) {
+    int n = 0;
+    bool digits = !value.empty() && value.size() <= 2;
+    for (char c : value) {
+      digits = digits && c >= '0' && c <= '9';
+      n = n * 10 + (c - '0');
+    }
+    if (!digits || n < 1 || n > 10) {
+      return Complain(
+          "option '--keep-backups' takes a number from 1 to 10, "
+          "not '" +
+          std::string(value) + "'");
+    }
+    line_->keep_backups = n;
+    return true;
   }
 
   bool SetAction(Action action, std::string_view name) {
@@ -98,13 +123,22 @@ class Parser {
     return true;
   }
 
-  // The commands on backups run on their own, not as a run of the program.
+  // The commands on backups run on their own, not as a run of the program;
+  // a restore makes a backup as a run does, so it keeps as many.
   bool Consistent() {
     if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
       return Complain(
           std::string(line_->batch ? "--batch" : "--dry-run") +
           " goes with a run, not with " +
           (line_->action == Action::kBackups ? "--backups" : "--restore"));
+    }
+    if (line_->action == Action::kBackups && line_->keep_backups > 0) {
+      return Complain(
+          "--keep-backups goes with a run or --restore, not with "
+          "--backups");
+    }
+    if (line_->force && line_->action != Action::kRestore) {
+      return Complain("--force goes with --restore");
     }
     return true;
   }

@@ -16,6 +16,8 @@ struct CommandLine {
   Action action = Action::kRun;
   bool batch = false;
   bool dry_run = false;
+  bool force = false;       // --restore of bytes that do not look like an index
+  int keep_backups = 0;     // --keep-backups N (1 to 10), 0 when not given
   std::string path;         // --backups, --restore
   std::string backup_name;  // --restore
 };

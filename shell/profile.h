@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/restore_report.h"
+
 namespace shell {
 
 inline constexpr int kMaxOptions = 8;
@@ -86,12 +88,13 @@ struct IndexCommands {
   // (a DOS or a Linux path ending in a separator), into *text. Returns 0 or
   // the DOS code of what keeps the folder from being read.
   int (*list_index_files)(const std::string& directory, std::string* text);
-  // Makes backup `slot` of the program's series the live index, the way
-  // its runs replace it; nullptr for a program that never replaces one.
-  // Failures go to the error trap. Returns the name the backup itself has
-  // afterwards.
-  std::string (*restore_backup)(const std::string& directory,
-                                int slot) = nullptr;
+  // Makes a backup of the program's series the live index, the way its
+  // runs replace it, keeping `report` current (a refusal is set there,
+  // before anything moves); nullptr for a program that never replaces one.
+  // Failures go to the error trap.
+  void (*restore_backup)(const std::string& directory,
+                         const RestoreRequest& request,
+                         RestoreReport* report) = nullptr;
 };
 
 struct ProgramProfile {

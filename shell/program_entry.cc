@@ -13,6 +13,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "shell/backups_kept.h"
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/index_command_run.h"
@@ -43,11 +44,18 @@ constexpr std::string_view kDryRunUsage =
 constexpr std::string_view kBackupsUsage =
     "  --backups PATH    list INDEX.MME and the backups of the database at\n"
     "                    PATH\n";
+constexpr std::string_view kKeepBackupsUsage =
+    "  --keep-backups N  keep at most N backups (1 to 10) of each database:\n"
+    "                    before a run or a restore makes its backup, the\n"
+    "                    oldest beyond the newest N-1 are removed, so it\n"
+    "                    never stops at the limit of ten\n";
 constexpr std::string_view kRestoreUsage =
     "  --restore PATH NAME\n"
     "                    make backup NAME the live index of the database at\n"
     "                    PATH; the index it replaces becomes the newest\n"
-    "                    backup\n";
+    "                    backup\n"
+    "  --force           with --restore: also a backup whose length is not\n"
+    "                    a whole number of 634-byte records\n";
 constexpr std::string_view kHelpUsage =
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
@@ -61,6 +69,7 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   std::string text(profile.usage);
   text += kBatchUsage;
   if (writes) text += kDryRunUsage;
+  if (writes) text += kKeepBackupsUsage;
   text += kBackupsUsage;
   if (writes) text += kRestoreUsage;
   text += kHelpUsage;
@@ -171,13 +180,20 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
     case CommandLine::Action::kBackups:
       return Finish(profile,
                     RunBackupsCommand(profile, line.path, stdout, stderr));
-    case CommandLine::Action::kRestore:
-      return Finish(profile,
-                    RunRestoreCommand(profile, line.path, line.backup_name,
-                                      stdout, stderr));
+    case CommandLine::Action::kRestore: {
+      // Interrupted, a restore takes its part-made copy along and says
+      // which index is live.
+      platform::InstallInterruptCleanup();
+      const int status = RunRestoreCommand(
+          profile, line.path, line.backup_name, stdout, stderr,
+          {.force = line.force, .backups_kept = line.keep_backups});
+      platform::RemoveInterruptCleanup();
+      return Finish(profile, status);
+    }
     case CommandLine::Action::kRun:
       break;
   }
+  SetBackupsKept(line.keep_backups);
   platform::SetDryRun(line.dry_run);
   int status =
       line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);

@@ -13,8 +13,10 @@ namespace sorter {
 namespace {
 
 // --restore puts a backup back with the steps and lines of a re-sort.
-std::string RestoreOrdlBackup(const std::string& directory, int slot) {
-  return mmdb::RestoreIndexBackup(directory, kOrdlBackupScreen, slot);
+void RestoreOrdlBackup(const std::string& directory,
+                       const shell::RestoreRequest& request,
+                       shell::RestoreReport* report) {
+  mmdb::RestoreIndexBackup(directory, kOrdlBackupScreen, request, report);
 }
 
 constexpr shell::IndexCommands kOrdlIndexCommands = {
@@ -23,10 +25,10 @@ constexpr shell::IndexCommands kOrdlIndexCommands = {
 };
 
 constexpr std::string_view kUsage =
-    "Usage: ORDL [--dry-run]\n"
-    "       ORDL --batch [--dry-run]\n"
+    "Usage: ORDL [--dry-run] [--keep-backups N]\n"
+    "       ORDL --batch [--dry-run] [--keep-backups N]\n"
     "       ORDL --backups PATH\n"
-    "       ORDL --restore PATH NAME\n"
+    "       ORDL --restore PATH NAME [--force] [--keep-backups N]\n"
     "       ORDL --help | --version\n"
     "\n"
     "Ordelle cleans the recipe titles of Meal-Master (tm) 8.0x databases with\n"

@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "shell/backups_kept.h"
 #include "shell/furniture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
@@ -326,8 +327,8 @@ int32_t SourceRecordNumber(std::string_view sorted_line) {
 void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
                           const TitleFilterOptions& options) {
   shell::ScopedSection section(kResortSection);
-  const std::string chosen_name =
-      mmdb::PrepareIndexBackup(directory, kOrdlBackupScreen);
+  const std::string chosen_name = mmdb::PrepareIndexBackup(
+      directory, kOrdlBackupScreen, shell::BackupsKept());
   platform::DosFile sorted;
   platform::DosFile old_index;
   platform::DosFile new_index;

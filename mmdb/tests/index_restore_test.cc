@@ -61,7 +61,9 @@ class IndexRestoreTest : public ::testing::Test {
           steps_taken = 0;
           kill_at = k;
           platform::SetFileStepHook(Step);
-          RestoreIndexBackup("DB\\", kRbrxBackupScreen, 1);
+          shell::RestoreReport report;
+          RestoreIndexBackup("DB\\", kRbrxBackupScreen,
+                             {.slot = 1, .options = {}}, &report);
         },
         "the restore stopped at step " + std::to_string(k));
   }

@@ -5,14 +5,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/dry_run.h"
-#include "tests/programs/batch_test_support.h"
+#include "shell/backups_kept.h"
 #include "sorter/ordl_profile.h"
+#include "tests/programs/batch_test_support.h"
 #include "tests/support/lock_holder.h"
 #include "tools/category_names.h"
 
@@ -366,6 +368,76 @@ TEST_F(BatchRunTest, TheBackupLimitIsAFailureWithItsMessage) {
       << err_.Text();
   EXPECT_EQ(out_.Text(), "");
   EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
+// A dry run with --keep-backups on a full series previews the run: no limit,
+// and not one backup removed.
+TEST_F(BatchRunTest, ADryRunWithKeepBackupsRemovesNothing) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  for (char slot = '0'; slot <= '9'; ++slot) {
+    dir.Write(std::string("RECIPES/INDEXOLD.RX") + slot,
+              std::string(634 * 2, slot));
+  }
+  const FolderState before = ReadFolder("RECIPES");
+  SetBackupsKept(4);
+  EXPECT_EQ(Batch(catclean::RbrxProfile(), /*dry_run=*/true), 0) << err_.Text();
+  SetBackupsKept(0);
+  EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
+// A nightly run with --keep-backups N keeps working past the ten slots:
+// each run makes its backup of what the run before left, the oldest go,
+// and never more than N remain. Without it the eleventh night stops at the
+// limit, as it always has.
+TEST_F(BatchRunTest, KeepBackupsKeepsNightlyRunsGoingPastTheTenSlots) {
+  for (const ProgramCase& c : {kPrograms[0], kPrograms[1]}) {
+    SCOPED_TRACE(c.name);
+    const std::string code = c.name == std::string("RBRX") ? "RX" : "DL";
+    for (int keep : {0, 3, 10}) {
+      SCOPED_TRACE("--keep-backups " + std::to_string(keep));
+      ScratchDirectory dir;
+      PrepareFolder(dir, c);
+      SetBackupsKept(keep);
+      std::vector<std::string> indexes = {dir.Read("RECIPES/INDEX.MME")};
+      int status = 0;
+      int night = 1;
+      for (; night <= 12 && status == 0; ++night) {
+        CaughtStream out, err;
+        status = RunBatch(c.profile(), out.file(), err.file());
+        if (status != 0) {
+          EXPECT_NE(err.Text().find("A Maximum of 9 backups has been reached!"),
+                    std::string::npos)
+              << err.Text();
+          break;
+        }
+        // ORDL sorts once and then has nothing to change: a fresh title
+        // each night keeps every backup told apart.
+        indexes.push_back(dir.Read("RECIPES/INDEX.MME"));
+        std::string next = indexes.back();
+        next[634 + 5] = static_cast<char>('A' + night);
+        dir.Write("RECIPES/INDEX.MME", next);
+        indexes.back() = next;
+        int backups = 0;
+        for (int slot = 0; slot < 10; ++slot) {
+          const std::string name =
+              "RECIPES/INDEXOLD." + code + std::to_string(slot);
+          if (!dir.Exists(name)) continue;
+          ++backups;
+          // Slot k holds what the run k nights ago replaced.
+          EXPECT_EQ(dir.Read(name), indexes[indexes.size() - 2 - slot]) << name;
+        }
+        EXPECT_EQ(backups, std::min(night, keep > 0 ? keep : 10));
+      }
+      SetBackupsKept(0);
+      if (keep == 0) {
+        EXPECT_EQ(night, 11) << "the limit came on another night";
+      } else {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(night, 13);
+      }
+    }
+  }
 }
 
 }  // namespace
