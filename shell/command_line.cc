@@ -32,6 +32,10 @@ class Parser {
         line_->action = Action::kVersion;
         return true;
       }
+      if (arg.starts_with("-C") && !arg.starts_with("--")) {
+        if (!Directory(arg)) return false;
+        continue;
+      }
       if (!Option(arg)) return false;
     }
     return Consistent();
@@ -62,6 +66,10 @@ class Parser {
       if (!TakeValue(name, &value) || !TakeValue(name, &backup)) return false;
       line_->path = value;
       line_->backup_name = backup;
+    } else if (name == "--databases" || name == "--output" ||
+               name == "--directory") {
+      if (!has_value && !TakeValue(name, &value)) return false;
+      if (!RunPath(name, value)) return false;
     } else if (name.starts_with("--") && Known(name)) {
       return Complain(
           "option '" + std::string(name) +
@@ -71,6 +79,29 @@ class Parser {
       return Complain("unrecognized option '" + std::string(arg) + "'");
     } else {
       return Complain("invalid option -- '" + std::string(arg.substr(1)) + "'");
+    }
+    return true;
+  }
+
+  // -C DIR and -CDIR, as make, git and tar take it.
+  bool Directory(std::string_view arg) {
+    std::string_view value = arg.substr(2);
+    if (value.empty() && !TakeValue("-C", &value)) return false;
+    return RunPath("-C", value);
+  }
+
+  // The options that say where a run works and on what.
+  bool RunPath(std::string_view name, std::string_view value) {
+    if (value.empty()) {
+      return Complain("option '" + std::string(name) +
+                      "' requires an argument");
+    }
+    if (name == "--databases") {
+      line_->databases_file = value;
+    } else if (name == "--output") {
+      line_->output_folder = value;
+    } else {
+      line_->directories.emplace_back(value);
     }
     return true;
   }
@@ -100,13 +131,16 @@ class Parser {
 
   // The commands on backups run on their own, not as a run of the program.
   bool Consistent() {
-    if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
-      return Complain(
-          std::string(line_->batch ? "--batch" : "--dry-run") +
-          " goes with a run, not with " +
-          (line_->action == Action::kBackups ? "--backups" : "--restore"));
-    }
-    return true;
+    if (line_->action == Action::kRun) return true;
+    const char* run_option = line_->batch                     ? "--batch"
+                             : line_->dry_run                 ? "--dry-run"
+                             : !line_->databases_file.empty() ? "--databases"
+                             : !line_->output_folder.empty()  ? "--output"
+                                                              : nullptr;
+    if (run_option == nullptr) return true;
+    return Complain(
+        std::string(run_option) + " goes with a run, not with " +
+        (line_->action == Action::kBackups ? "--backups" : "--restore"));
   }
 
   bool Complain(const std::string& what) {
