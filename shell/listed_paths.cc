@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -100,7 +101,8 @@ bool SameFolderInDosForm(const std::string& linux_path, const std::string& text,
       SameFolder(linux_path, reached)) {
     return true;  // the path screen's check says what is wrong with it
   }
-  *why = "its DOS form " + platform::Cp437ToUtf8(text) + " reaches " + reached +
+  *why = "its DOS form " + platform::Cp437ToUtf8(text) + " reaches " +
+         std::filesystem::path(reached).lexically_normal().string() +
          " instead (names that differ only in case)";
   return false;
 }
