@@ -37,16 +37,15 @@ constexpr std::string_view kCommonUsage =
 
 constexpr std::string_view kListUsage =
     "\n"
-    "  -C DIR            run as if started in DIR: the parameter file,\n"
-    "                    colors.mmf, the work files and every relative path\n"
-    "                    are taken from there\n"
-    "  --databases FILE  start from the databases listed in FILE, one\n"
-    "                    folder per line (Linux or DOS form, ~ for the home\n"
-    "                    directory, # for a comment line; at most 90), in\n"
-    "                    place of the saved paths; they can still be edited\n"
-    "                    and are saved as usual\n"
+    "  -C DIR            run as if started in DIR (as make and tar take it):\n"
+    "                    the parameter file, colors.mmf, the work files and\n"
+    "                    every relative path below are those of DIR\n"
+    "  --databases FILE  work on the database folders listed in FILE, one\n"
+    "                    per line (Linux or DOS form, ~ for the home\n"
+    "                    directory, # for a comment; at most 90) instead of\n"
+    "                    the saved ones; the path screen starts with them\n"
+    "                    and they are saved as usual\n"
     "  --output DIR      the same for the output folder\n";
-
 constexpr std::string_view kBatchUsage =
     "\n"
     "  --batch           run without a terminal with the saved settings of\n"
@@ -105,7 +104,7 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   // names the program where this one is installed.
   text += "  crontab: 0 2 * * * " + InstalledPath(code) + " -C ~/mm" +
           " --databases databases.txt --batch" +
-          (writes ? " --keep-backups 5" : "") + " >>nightly.log 2>&1\n";
+          (writes ? " --keep-backups 5" : "") + " >>~/mm/nightly.log 2>&1\n";
   text += kCommonUsage;
   return text;
 }
