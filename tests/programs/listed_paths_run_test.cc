@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "shell/listed_paths.h"
 #include "sorter/ordl_profile.h"
 #include "tests/programs/batch_test_support.h"
+#include "tests/support/file_faults.h"
 
 namespace shell {
 namespace {
@@ -207,6 +210,31 @@ TEST_F(ListedPathsRunTest, FolderNamesAreUtf8OnBothStreams) {
   EXPECT_EQ(err2.Text(),
             "RBRX: Database File 1 VID\xC3\xA9\\: INDEX.MME not found in this "
             "path\n");
+}
+
+// A failing step names the Linux path it failed on: the error report on
+// standard error shows it as it is on disk, not its bytes read as code
+// page 437.
+TEST_F(ListedPathsRunTest, TheErrorReportNamesALinuxFolderInUtf8) {
+  ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  std::filesystem::rename("RECIPES",
+                          "Entr\xC3\xA9"
+                          "es");
+  dir.Write("RBRX.PRM", ParameterFileText(kPrograms[0].options, ".\\",
+                                          {"ENTR\x82"
+                                           "ES\\"}));
+  CaughtStream out, err;
+  {
+    testing_support::FileFaults faults;
+    faults.FailEvery(platform::FileStep::kRenameOver, "INDEX.MME", EIO);
+    EXPECT_EQ(RunBatch(catclean::RbrxProfile(), out.file(), err.file()), 1);
+  }
+  EXPECT_NE(err.Text().find("\n./Entr\xC3\xA9"
+                            "es/INDEX.NEW: Input/output error\n"),
+            std::string::npos)
+      << err.Text();
+  EXPECT_EQ(err.Text().find("\xC3\x83"), std::string::npos) << err.Text();
 }
 
 }  // namespace
