@@ -194,9 +194,17 @@ bool DirectoryTextFor(const std::string& written, Window window,
     return false;
   }
   if (!dos) {
-    for (char& c : *text) {
-      if (c == '/') c = '\\';
+    // "a//b" is "a/b" to Linux (a HOME ending in "/" gives one); the path
+    // screen would count the second backslash.
+    std::string separated;
+    for (char c : *text) {
+      if (c != '/') {
+        separated += c;
+      } else if (separated.empty() || separated.back() != '\\') {
+        separated += '\\';
+      }
     }
+    *text = std::move(separated);
   }
   // What leaving the field makes of a typed text.
   *text = platform::AsciiUpper(*text);
@@ -291,11 +299,9 @@ bool PrepareListedPaths(const ProgramProfile& profile,
   platform::DosFile::CloseAll();
   platform::ReleaseFolderLocks();
   platform::ClearScreen();
-  if (accepted) KeepListedPaths(std::move(paths));
+  if (accepted) kept = std::move(paths);
   return accepted;
 }
-
-void KeepListedPaths(ListedPaths paths) { kept = std::move(paths); }
 
 void ForgetListedPaths() { kept = ListedPaths{}; }
 

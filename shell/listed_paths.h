@@ -54,7 +54,6 @@ bool CheckListedPaths(const ListedPaths& paths, FILE* err);
 bool PrepareListedPaths(const ProgramProfile& profile,
                         const std::string& list_file,
                         const std::string& output_folder, FILE* err);
-void KeepListedPaths(ListedPaths paths);
 void ForgetListedPaths();
 
 // Start-up, after the parameter file is loaded: the kept paths take the

@@ -95,5 +95,35 @@ TEST(ListedPathsScreenTest, ThePathScreenStartsFromTheListAndSavesItsEdits) {
   }
 }
 
+// A parameter file too short to read is replaced by the defaults and the
+// program starts again: the list still stands in for the saved paths.
+TEST(ListedPathsScreenTest, TheListOutlivesTheRestartAfterARecovery) {
+  ScratchDirectory dir;
+  ScopedDrive drive('X', dir.path());
+  const std::vector<std::string> databases = MakeDatabases(dir, 2);
+  dir.Write("RBRX.PRM", "N\r\nY\r\n");
+  dir.Write("dbs.txt", databases[0] + "\n" + databases[1] + "\n");
+  CaughtStream err;
+  ASSERT_TRUE(
+      PrepareListedPaths(catclean::RbrxProfile(), "dbs.txt", "", err.file()))
+      << err.Text();
+  ProgramRun run(catclean::RbrxProfile());
+  run.Check([] {
+    EXPECT_EQ(ProgramRun::TrimmedRow(1),
+              "Sorry, there has been a problem with your configuration file");
+  });
+  run.Key(" ").Key(" ");
+  run.Check([&] {
+    EXPECT_EQ(RowPart(9, 24, 7), databases[0]);
+    EXPECT_EQ(RowPart(10, 24, 7), databases[1]);
+  });
+  run.Key(kEsc);
+  ASSERT_TRUE(run.Run());
+  ForgetListedPaths();
+  const std::vector<std::string> lines = CrLfLines(dir.Read("RBRX.PRM"));
+  EXPECT_EQ(lines[9], databases[0]);
+  EXPECT_EQ(lines[10], databases[1]);
+}
+
 }  // namespace
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include "shell/listed_paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,7 @@ TEST(ListedPathsTest, EachLineBecomesTheTextThePathScreenStores) {
       {dir.path() + "/Soups", Window::kDatabase, slashes + "\\SOUPS\\", ""},
       {"~/mm", Window::kDatabase, slashes + "\\HOME\\MM\\", ""},
       {"~", Window::kDatabase, slashes + "\\HOME\\", ""},
+      {"./Soups//", Window::kDatabase, ".\\SOUPS\\", ""},
       // Letters beyond a to z keep their case, in code page 437.
       {"Entr\xC3\xA9"
        "es",
@@ -207,9 +209,13 @@ TEST(ListedPathsTest, AListFileThatCannotBeUsed) {
   CaughtStream err;
   EXPECT_FALSE(ReadListedPaths("missing.txt", "", &paths, err.file()));
   EXPECT_FALSE(ReadListedPaths("folder", "", &paths, err.file()));
+  // A FIFO nobody writes to is read as empty, not waited on.
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  EXPECT_FALSE(ReadListedPaths("fifo", "", &paths, err.file()));
   EXPECT_EQ(err.Text(),
             "RBRX: --databases: missing.txt: No such file or directory\n"
-            "RBRX: --databases: folder: Is a directory\n");
+            "RBRX: --databases: folder: Is a directory\n"
+            "RBRX: --databases: fifo: lists no database\n");
 }
 
 // Reads and checks a list as the program does before it starts.
