@@ -66,13 +66,11 @@ TEST(CommandLinePathsTest, MinusCDatabasesAndOutput) {
        "RBRX: --output goes with a run, not with --restore"},
   };
   for (const PathCase& c : cases) {
-    std::vector<const char*> argv = {"RBRX"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    std::string shown;
-    for (const char* a : c.args) shown += std::string(a) + " ";
-    SCOPED_TRACE(shown);
     CommandLine line;
     CaughtStream err;
+    std::vector<const char*> argv = {"RBRX"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(argv.size() > 1 ? argv[1] : "");
     const bool accepted =
         ParseCommandLine(catclean::RbrxProfile(), static_cast<int>(argv.size()),
                          argv.data(), &line, err.file());

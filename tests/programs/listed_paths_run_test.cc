@@ -97,15 +97,21 @@ std::string Program(const ProgramCase& c) {
   return std::string(std::getenv("MM_BIN_DIR")) + "/" + c.code;
 }
 
+// The two databases and the program's settings, with `entries` saved.
+void PrepareFolder(const ScratchDirectory& dir, const ProgramCase& c,
+                   const std::vector<std::string>& entries) {
+  batch_testing::WriteDatabases(dir);
+  dir.Write(std::string(c.profile().parameter_file),
+            ParameterFileText(c.options, ".\\", entries));
+}
+
 TEST_F(ListedPathsRunTest, MinusCRunsTheRealProgramsAsIfStartedThere) {
   if (std::getenv("MM_BIN_DIR") == nullptr) GTEST_SKIP() << "no MM_BIN_DIR";
   for (const ProgramCase& c : kPrograms) {
     SCOPED_TRACE(c.code);
     ScratchDirectory dir;
-    batch_testing::WriteDatabases(dir);
+    PrepareFolder(dir, c, {});
     dir.MakeDirectory("reports");
-    dir.Write(std::string(c.profile().parameter_file),
-              ParameterFileText(c.options, ".\\", {}));
     dir.Write("dbs.txt", "~/RECIPES\n" + dir.path() + "/DESSERTS\n");
     // From another folder, with ~ in the list standing for the home folder.
     const std::string command = "cd / && HOME='" + dir.path() + "' " +
@@ -134,9 +140,7 @@ TEST_F(ListedPathsRunTest, WhatCannotBeEnteredOrListedIsOneLineAndExitOne) {
   for (const ProgramCase& c : kPrograms) {
     SCOPED_TRACE(c.code);
     ScratchDirectory dir;
-    batch_testing::WriteDatabases(dir);
-    const std::string prm = std::string(c.profile().parameter_file);
-    dir.Write(prm, ParameterFileText(c.options, ".\\", {"RECIPES\\"}));
+    PrepareFolder(dir, c, {"RECIPES\\"});
     dir.Write("dbs.txt", "RECIPES\n# gone since\nOLD\n");
     const std::string code = c.code;
     const std::string streams = " </dev/null >out.txt 2>err.txt";

@@ -18,15 +18,9 @@ namespace {
 
 using batch_testing::CaughtStream;
 using testing_support::CrLfLines;
-using testing_support::kDelete;
-using testing_support::kDown;
-using testing_support::kEsc;
-using testing_support::kPageDown;
-using testing_support::kPageUp;
 using testing_support::MakeDatabases;
 using testing_support::ParameterFileText;
 using testing_support::ProgramRun;
-using testing_support::RowPart;
 using testing_support::ScopedDrive;
 using testing_support::ScratchDirectory;
 
@@ -64,22 +58,26 @@ TEST(ListedPathsScreenTest, ThePathScreenStartsFromTheListAndSavesItsEdits) {
     ProgramRun run(profile);
     run.Key(" ");
     run.Check([&] {
-      EXPECT_EQ(RowPart(6, c.output_column, 4), "OUT\\");
+      EXPECT_EQ(testing_support::RowPart(6, c.output_column, 4), "OUT\\");
       for (int r = 1; r <= 10; ++r) {
         const std::string text =
             r % 2 ? databases[r] : "D" + databases[r].substr(4, 2) + "\\";
-        EXPECT_EQ(RowPart(8 + r, 6, 17), "Database File " +
-                                             std::string(r < 10 ? " " : "") +
-                                             std::to_string(r) + ":");
-        EXPECT_EQ(RowPart(8 + r, 24, text.size()), text) << r;
+        EXPECT_EQ(testing_support::RowPart(8 + r, 6, 17),
+                  "Database File " + std::string(r < 10 ? " " : "") +
+                      std::to_string(r) + ":");
+        EXPECT_EQ(testing_support::RowPart(8 + r, 24, text.size()), text) << r;
       }
     });
-    run.Key(kPageDown);
-    run.Check([&] { EXPECT_EQ(RowPart(9, 24, 8), databases[11] + " "); });
+    run.Key(testing_support::kPageDown);
+    run.Check([&] {
+      EXPECT_EQ(testing_support::RowPart(9, 24, 8), databases[11] + " ");
+    });
     // Back, into the list, and the first listed database deleted.
-    run.Key(kPageUp).Key(kDown).Key(kDelete);
-    run.Check([&] { EXPECT_EQ(RowPart(9, 24, 4), "D03\\"); });
-    run.Key(kEsc);
+    run.Key(testing_support::kPageUp)
+        .Key(testing_support::kDown)
+        .Key(testing_support::kDelete);
+    run.Check([&] { EXPECT_EQ(testing_support::RowPart(9, 24, 4), "D03\\"); });
+    run.Key(testing_support::kEsc);
     ASSERT_TRUE(run.Run());
     ForgetListedPaths();
     const std::vector<std::string> lines =
@@ -114,10 +112,10 @@ TEST(ListedPathsScreenTest, TheListOutlivesTheRestartAfterARecovery) {
   });
   run.Key(" ").Key(" ");
   run.Check([&] {
-    EXPECT_EQ(RowPart(9, 24, 7), databases[0]);
-    EXPECT_EQ(RowPart(10, 24, 7), databases[1]);
+    EXPECT_EQ(testing_support::RowPart(9, 24, 7), databases[0]);
+    EXPECT_EQ(testing_support::RowPart(10, 24, 7), databases[1]);
   });
-  run.Key(kEsc);
+  run.Key(testing_support::kEsc);
   ASSERT_TRUE(run.Run());
   ForgetListedPaths();
   const std::vector<std::string> lines = CrLfLines(dir.Read("RBRX.PRM"));
