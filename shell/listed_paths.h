@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "shell/profile.h"
-#include "shell/state.h"
 
 namespace shell {
 
@@ -28,13 +27,6 @@ struct ListedPaths {
   std::vector<ListedPath> databases;
   std::optional<ListedPath> output;
 };
-
-// The directory text the path screen would store for `written`, a folder
-// in Linux form ("~/mm/soups", "/srv/mm/Soups", "soups") or DOS form
-// ("C:\MM\", ".\SOUPS"), UTF-8. False with the reason in *why when the
-// field of `window` could not hold it.
-bool DirectoryTextFor(const std::string& written, Window window,
-                      std::string* text, std::string* why);
 
 // Reads the list file (empty: none) and the output folder (empty: none).
 // Needs the program's state (ResetState). On a fault writes one line for

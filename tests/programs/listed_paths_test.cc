@@ -12,6 +12,7 @@
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/ascii.h"
+#include "shell/directory_text.h"
 #include "shell/state.h"
 #include "sorter/ordl_profile.h"
 #include "tests/programs/batch_test_support.h"
