@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_step.h"
@@ -34,7 +35,10 @@ bool Exists(const std::string& linux_path) {
 // and the system's reason for the caller that reports it.
 int Refused(int err, const std::string& linux_path) {
   const int code = DosErrorAt(err, linux_path);
-  NoteRefusal(code, linux_path, err);
+  // The note is shown on the code page 437 screen, the Linux path is UTF-8.
+  std::string shown;
+  if (!Cp437FromUtf8(linux_path, &shown)) shown = linux_path;
+  NoteRefusal(code, shown, err);
   return code;
 }
 

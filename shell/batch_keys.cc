@@ -1,5 +1,6 @@
 #include "shell/batch_keys.h"
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "shell/line_reporter.h"
 #include "shell/path_grid.h"
@@ -25,10 +26,11 @@ struct Rule {
   throw ProgramEnd{};
 }
 
+// `what` names a path of the grid: code page 437, shown as UTF-8.
 void Refuse(const std::string& what) {
   std::fprintf(rule.err, "%s: %s: %s\n",
-               std::string(Profile().program_code).c_str(), what.c_str(),
-               State().path_mark.c_str());
+               std::string(Profile().program_code).c_str(),
+               platform::Cp437ToUtf8(what).c_str(), State().path_mark.c_str());
 }
 
 // The checks F5 makes, all of them, in the mode that shows each refusal's

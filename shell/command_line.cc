@@ -32,6 +32,10 @@ class Parser {
         line_->action = Action::kVersion;
         return true;
       }
+      if (arg.starts_with("-C") && !arg.starts_with("--")) {
+        if (!Directory(arg)) return false;
+        continue;
+      }
       if (!Option(arg)) return false;
     }
     return Consistent();
@@ -67,6 +71,10 @@ class Parser {
       if (!TakeValue(name, &value) || !TakeValue(name, &backup)) return false;
       line_->path = value;
       line_->backup_name = backup;
+    } else if (name == "--databases" || name == "--output" ||
+               name == "--directory") {
+      if (!has_value && !TakeValue(name, &value)) return false;
+      if (!RunPath(name, value)) return false;
     } else if (name.starts_with("--") && Known(name)) {
       return Complain(
           "option '" + std::string(name) +
@@ -76,6 +84,29 @@ class Parser {
       return Complain("unrecognized option '" + std::string(arg) + "'");
     } else {
       return Complain("invalid option -- '" + std::string(arg.substr(1)) + "'");
+    }
+    return true;
+  }
+
+  // -C DIR and -CDIR, as make, git and tar take it.
+  bool Directory(std::string_view arg) {
+    std::string_view value = arg.substr(2);
+    if (value.empty() && !TakeValue("-C", &value)) return false;
+    return RunPath("-C", value);
+  }
+
+  // The options that say where a run works and on what.
+  bool RunPath(std::string_view name, std::string_view value) {
+    if (value.empty()) {
+      return Complain("option '" + std::string(name) +
+                      "' requires an argument");
+    }
+    if (name == "--databases") {
+      line_->databases_file = value;
+    } else if (name == "--output") {
+      line_->output_folder = value;
+    } else {
+      line_->directories.emplace_back(value);
     }
     return true;
   }
@@ -126,11 +157,17 @@ class Parser {
   // The commands on backups run on their own, not as a run of the program;
   // a restore makes a backup as a run does, so it keeps as many.
   bool Consistent() {
-    if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
-      return Complain(
-          std::string(line_->batch ? "--batch" : "--dry-run") +
-          " goes with a run, not with " +
-          (line_->action == Action::kBackups ? "--backups" : "--restore"));
+    if (line_->action != Action::kRun) {
+      const char* run_option = line_->batch                     ? "--batch"
+                               : line_->dry_run                 ? "--dry-run"
+                               : !line_->databases_file.empty() ? "--databases"
+                               : !line_->output_folder.empty()  ? "--output"
+                                                                : nullptr;
+      if (run_option != nullptr) {
+        return Complain(
+            std::string(run_option) + " goes with a run, not with " +
+            (line_->action == Action::kBackups ? "--backups" : "--restore"));
+      }
     }
     if (line_->action == Action::kBackups && line_->keep_backups > 0) {
       return Complain(

@@ -119,6 +119,12 @@ int PathFieldWidth() {
                                                    : kDatabaseFieldWidth;
 }
 
+int TypedPathRoom(Window window) {
+  constexpr int kTypingStops = 75;
+  return kTypingStops -
+         (window == Window::kOutput ? OutputColumn() : kPathColumn);
+}
+
 std::string& CurrentEntry() {
   ShellState& s = State();
   return s.path_grid[s.current_page][s.current_row];
@@ -184,8 +190,8 @@ void CommitField() {
   if (!buffer.empty() && buffer.back() != '\\') {
     buffer += '\\';
     // A text longer than the field keeps the cursor on its last column.
-    s.cursor_column = std::min(s.cursor_column + 1,
-                               PathFieldColumn() + PathFieldWidth() - 1);
+    s.cursor_column =
+        std::min(s.cursor_column + 1, PathFieldColumn() + PathFieldWidth() - 1);
   }
   if (buffer == "\\") buffer.clear();
   PrintAt(s.cursor_row, s.cursor_column, " ", ColorPair::kNormal);

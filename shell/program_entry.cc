@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/index_command_run.h"
+#include "shell/listed_paths.h"
 #include "shell/program_end.h"
 #include "shell/start_up.h"
 #include "shell/version_notice.h"
@@ -29,9 +31,22 @@ constexpr std::string_view kCommonUsage =
     "\n"
     "Paths are written the DOS way (C:\\MM\\). A drive letter X: is the\n"
     "directory named by the environment variable DOSDRIVE_X, for example\n"
-    "DOSDRIVE_C=~/dos. Needs a terminal of at least 80x25 (UTF-8), except\n"
-    "with --batch, --backups and --restore.\n";
+    "DOSDRIVE_C=~/dos. A database path holds at most 51 characters on the\n"
+    "path screen; a drive letter keeps a long one short. Names are found\n"
+    "whatever the case of their letters a to z. Needs a terminal of at\n"
+    "least 80x25 (UTF-8), except with --batch, --backups and --restore.\n";
 
+constexpr std::string_view kListUsage =
+    "\n"
+    "  -C DIR            run as if started in DIR (as make and tar take it):\n"
+    "                    the parameter file, colors.mmf, the work files and\n"
+    "                    every relative path below are those of DIR\n"
+    "  --databases FILE  work on the database folders listed in FILE, one\n"
+    "                    per line (Linux or DOS form, ~ for the home\n"
+    "                    directory, # for a comment; at most 90) instead of\n"
+    "                    the saved ones; the path screen starts with them\n"
+    "                    and they are saved as usual\n"
+    "  --output DIR      the same for the output folder\n";
 constexpr std::string_view kBatchUsage =
     "\n"
     "  --batch           run without a terminal with the saved settings of\n"
@@ -62,11 +77,22 @@ constexpr std::string_view kHelpUsage =
     "\n"
     "Exit status: 0 done, 1 refused or failed, 2 bad command line.\n";
 
+// The full name of this program's file, as a crontab line needs it; the
+// install's usual place when it cannot be told.
+std::string InstalledPath(const std::string& code) {
+  std::error_code error;
+  const std::filesystem::path self =
+      std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.filename() != code) return "/usr/local/bin/" + code;
+  return self.string();
+}
+
 }  // namespace
 
 std::string UsageTextFor(const ProgramProfile& profile) {
   const bool writes = !profile.backup_code.empty();
   std::string text(profile.usage);
+  text += kListUsage;
   text += kBatchUsage;
   if (writes) text += kDryRunUsage;
   if (writes) text += kKeepBackupsUsage;
@@ -76,15 +102,18 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   const std::string code(profile.program_code);
   text += "\nExamples:\n";
   if (writes) {
-    text += "  cd ~/mm && " + code +
-            " --batch --dry-run    (see what a run "
-            "would change)\n";
+    text += "  " + code +
+            " -C ~/mm --batch --dry-run    (see what a run would change)\n";
     text += "  " + code + " --restore ~/dos/MM INDEXOLD." +
             std::string(profile.backup_code) + "0   (undo the last run)\n";
   }
   text += "  " + code + " --backups 'C:\\MM\\'\n";
-  text += "  crontab: 0 2 * * * cd ~/mm && " + code +
-          " --batch >last-run.txt 2>&1\n";
+  text += "  " + code + " --databases ~/mm/databases.txt --output ~/mm\n";
+  // cron's PATH holds neither ~/.local/bin nor /usr/local/bin: the line
+  // names the program where this one is installed.
+  text += "  crontab: 0 2 * * * " + InstalledPath(code) + " -C ~/mm" +
+          " --databases databases.txt --batch" +
+          (writes ? " --keep-backups 5" : "") + " >>~/mm/nightly.log 2>&1\n";
   text += kCommonUsage;
   return text;
 }
@@ -164,6 +193,35 @@ int RunWithoutTerminal(const ProgramProfile& profile) {
   return Finish(profile, status);
 }
 
+// -C: before anything else, so the parameter file, colors.mmf, the work
+// files and every relative path are those of the folder asked for.
+bool EnterDirectories(const ProgramProfile& profile,
+                      const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    if (chdir(directory.c_str()) != 0) {
+      std::fprintf(stderr, "%s: cannot change to directory '%s': %s\n",
+                   std::string(profile.program_code).c_str(), directory.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The run itself, on the terminal or without one, from the listed paths
+// when there are any.
+int Run(const ProgramProfile& profile, const CommandLine& line) {
+  if ((!line.databases_file.empty() || !line.output_folder.empty()) &&
+      !PrepareListedPaths(profile, line.databases_file, line.output_folder,
+                          stderr)) {
+    return kExitFailed;
+  }
+  int status =
+      line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);
+  ForgetListedPaths();
+  return status;
+}
+
 }  // namespace
 
 int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
@@ -172,6 +230,7 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
   if (!ParseCommandLine(profile, argc, argv, &line, stderr)) {
     return kExitBadCommandLine;
   }
+  if (!EnterDirectories(profile, line.directories)) return kExitFailed;
   switch (line.action) {
     case CommandLine::Action::kHelp:
       return WriteAll(profile, UsageTextFor(profile));
@@ -195,8 +254,7 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
   }
   SetBackupsKept(line.keep_backups);
   platform::SetDryRun(line.dry_run);
-  int status =
-      line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);
+  int status = Run(profile, line);
   platform::EndDryRun();
   return status;
 }

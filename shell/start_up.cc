@@ -8,6 +8,7 @@
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
 #include "shell/keys.h"
+#include "shell/listed_paths.h"
 #include "shell/parameter_file.h"
 #include "shell/path_screen.h"
 #include "shell/program_end.h"
@@ -106,6 +107,7 @@ void StartUp(const ProgramProfile& profile) {
   }
   LockCurrentDirectory();
   LoadParameters();
+  ApplyListedPaths();
   s.current_section = profile.sections.start_up_end;
   s.current_window = Window::kOutput;
   KeyPrompt();
