@@ -13,11 +13,11 @@
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/backups_kept.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "platform/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
 
@@ -70,18 +70,18 @@ void CleanDatabase(const std::string& directory, int number,
   RbrxCounts& counts = Counts();
   platform::Locate(4, 1);
   shell::UseColors(ColorPair::kNormal);
-  platform::PrintLine(
-      platform::FormatPicture("Zapping categories in Database File ##:", number));
+  platform::PrintLine(platform::FormatPicture(
+      "Zapping categories in Database File ##:", number));
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
   platform::PrintLine("");
 
-  const std::string chosen = mmdb::PrepareIndexBackup(
-      directory, kRbrxBackupScreen, shell::BackupsKept());
+  const std::string chosen =
+      shell::PrepareIndexBackup(directory, kRbrxBackupScreen);
   platform::DosFile old_index;
   platform::DosFile new_index;
   platform::DosFile category_file;
-  mmdb::BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
-                      new_index);
+  shell::BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
+                       new_index);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(old_index);
   mmdb::LoadCategoryTable(directory, category_file);

@@ -5,13 +5,13 @@
 #define CATCLEAN_CLEANING_RUN_H_
 
 #include "catclean/category_rules.h"
-#include "mmdb/index_backup.h"
+#include "shell/backup_screen.h"
 
 namespace catclean {
 
 // The RX series, and the run's screen while a backup is made: the name it
 // will have on row 7 under the database's lines, the oldest on row 15.
-inline constexpr mmdb::BackupScreen kRbrxBackupScreen = {
+inline constexpr shell::BackupScreen kRbrxBackupScreen = {
     .backup_code = "RX",
     .oldest_backup_row = 15,
     .saved_as_lead = "A current backup will be saved as ",

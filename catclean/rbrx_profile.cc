@@ -5,23 +5,9 @@
 #include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/rbrx_processing.h"
-#include "mmdb/index_listing.h"
-#include "mmdb/index_restore.h"
 
 namespace catclean {
 namespace {
-
-// --restore puts a backup back with the steps and lines of a cleaning run.
-void RestoreRbrxBackup(const std::string& directory,
-                       const shell::RestoreRequest& request,
-                       shell::RestoreReport* report) {
-  mmdb::RestoreIndexBackup(directory, kRbrxBackupScreen, request, report);
-}
-
-constexpr shell::IndexCommands kRbrxIndexCommands = {
-    .list_index_files = mmdb::ListIndexFiles,
-    .restore_backup = RestoreRbrxBackup,
-};
 
 constexpr std::string_view kUsage =
     "Usage: RBRX [--dry-run] [--keep-backups N]\n"
@@ -121,7 +107,6 @@ const shell::ProgramProfile& RbrxProfile() {
       .processing = RunRbrxProcessing,
       .usage = kUsage,
       .backup_code = kRbrxBackupScreen.backup_code,
-      .index_commands = &kRbrxIndexCommands,
   };
   return profile;
 }

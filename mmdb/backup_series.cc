@@ -33,14 +33,6 @@ std::string BackupSlotName(std::string_view backup_code, int slot) {
   return "INDEXOLD." + std::string(backup_code) + static_cast<char>('0' + slot);
 }
 
-std::string IndexFolderOf(const std::string& directory) {
-  std::string folder;
-  if (int code = platform::FolderOfFile(directory, "INDEX.MME", &folder)) {
-    platform::ReportRefusal(code);
-  }
-  return folder;
-}
-
 int BackupSeries::FirstFree() const {
   int slot = 0;
   while (slot < looked_at && slots[slot] == SlotHolds::kBackup) ++slot;

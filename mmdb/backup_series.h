@@ -17,12 +17,6 @@ inline constexpr int kBackupSlots = 10;
 // "INDEXOLD." + code + digit.
 std::string BackupSlotName(std::string_view backup_code, int slot);
 
-// The folder a database's index files are worked in: its own, or when its
-// INDEX.MME is a symbolic link, the folder of the index it leads to, so the
-// link keeps leading to the live index and its backups lie beside it. A
-// link that cannot be followed goes to the error trap.
-std::string IndexFolderOf(const std::string& directory);
-
 enum class SlotHolds {
   kNothing,      // no file of that name
   kPlaceholder,  // an empty file: what an interrupted run leaves

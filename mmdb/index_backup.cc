@@ -1,91 +1,32 @@
 #include "mmdb/index_backup.h"
 
 #include "mmdb/backup_series.h"
+#include "mmdb/index_folder.h"
 #include "mmdb/index_swap.h"
 #include "mmdb/recipe_index.h"
 #include "platform/atomic_replace.h"
-#include "platform/beep.h"
 #include "platform/dry_run.h"
 #include "platform/failure.h"
 #include "platform/interrupt_cleanup.h"
-#include "platform/screen.h"
-#include "shell/furniture.h"
-#include "shell/program_end.h"
 
 namespace mmdb {
-namespace {
-
-constexpr size_t kLineWidth = 79;
-
-// The oldest-backup line is printed whole, however long the directory;
-// blanks after a short one wipe what the database before left there.
-void PrintWholeRow(int row, std::string_view text) {
-  std::string line(text);
-  if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
-  shell::PrintAt(row, 1, line, shell::ColorPair::kNormal);
-}
-
-void PrintRow(int row, std::string_view text) {
-  shell::PrintAt(row, 1, shell::Fit(text, kLineWidth),
-                 shell::ColorPair::kNormal);
-}
-
-void PrintSavedAsLine(const std::string& directory, const BackupScreen& screen,
-                      const std::string& chosen_name) {
-  const std::string line =
-      std::string(screen.saved_as_lead) + directory + chosen_name + " ...";
-  const bool whole_row =
-      screen.saved_as_moment == BackupScreen::SavedAsMoment::kNameChosen;
-  shell::PrintAt(screen.saved_as_row, screen.saved_as_column,
-                 whole_row
-                     ? shell::Fit(line, kLineWidth + 1 - screen.saved_as_column)
-                     : line,
-                 shell::ColorPair::kNormal);
-}
-
-[[noreturn]] void BackupLimitReached() {
-  PrintRow(4, "");
-  PrintRow(5, "");
-  platform::Locate(12, 1);
-  shell::MarkClosingText();
-  shell::MarkRunFailed();
-  platform::Beep();
-  platform::PrintLine(
-      "Sorry, Unable to continue ... A Maximum of 9 backups has been "
-      "reached!");
-  platform::PrintLine("");
-  platform::PrintLine(
-      "Please delete or rename all INDEXOLD.* files at your discretion");
-  platform::Locate(20, 1);
-  throw shell::ProgramEnd{};
-}
-
-}  // namespace
 
 std::string PrepareIndexBackup(const std::string& directory,
-                               const BackupScreen& screen, int backups_kept) {
-  const std::string_view backup_code = screen.backup_code;
+                               std::string_view backup_code, int backups_kept,
+                               const BackupNotices& notices) {
   const BackupSeries series = ScanBackupSeries(
       IndexFolderOf(directory), backup_code, /*all_slots=*/backups_kept > 0);
   const RoomPlan plan = PlanRoom(series, backups_kept, /*spare_slot=*/-1);
-  if (plan.rotation_end == kBackupSlots) BackupLimitReached();
-  RoomSteps steps;
-  if (screen.row_blanked_per_rename > 0) {
-    steps.renamed_into = [&screen](int) {
-      PrintRow(screen.row_blanked_per_rename, "");
-    };
+  if (plan.rotation_end == kBackupSlots) {
+    if (notices.limit_reached) notices.limit_reached();
+    return "";
   }
+  RoomSteps steps;
+  steps.renamed_into = notices.renamed_into;
   MakeRoom(series, plan, steps);
 
   const std::string chosen_name = BackupSlotName(backup_code, 0);
-  const int free_slot = plan.rotation_end;
-  PrintWholeRow(screen.oldest_backup_row,
-                free_slot > 0 ? "Your Oldest backup is: " + directory +
-                                    BackupSlotName(backup_code, free_slot)
-                              : "");
-  if (screen.saved_as_moment == BackupScreen::SavedAsMoment::kNameChosen) {
-    PrintSavedAsLine(directory, screen, chosen_name);
-  }
+  if (notices.name_chosen) notices.name_chosen(chosen_name, plan.rotation_end);
   if (platform::DryRun()) return chosen_name;
   if (int code = platform::CreateEmptyFile(series.folder + chosen_name)) {
     platform::ReportRefusal(code);
@@ -120,9 +61,9 @@ bool OpenNewIndex(const std::string& folder, int64_t room,
   return true;
 }
 
-void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
-                   const std::string& chosen_name, platform::DosFile& old_index,
-                   platform::DosFile& new_index) {
+void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
+                   platform::DosFile& old_index, platform::DosFile& new_index,
+                   const BackupNotices& notices) {
   // The old index is only ever read, so it is opened for reading alone:
   // that neither needs write permission nor creates a missing file.
   const std::string folder = IndexFolderOf(directory);
@@ -141,9 +82,7 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
     ReadRecord(old_index, 1, &header);
     WriteRecord(new_index, 1, header);
   }
-  if (screen.saved_as_moment == BackupScreen::SavedAsMoment::kNewIndexBegun) {
-    PrintSavedAsLine(directory, screen, chosen_name);
-  }
+  if (notices.new_index_begun) notices.new_index_begun(chosen_name);
 }
 
 void CommitIndexReplacement(const std::string& directory,

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "mmdb/backup_series.h"
+#include "mmdb/index_backup.h"
+#include "mmdb/index_folder.h"
 #include "mmdb/index_swap.h"
 #include "mmdb/recipe_record.h"
 #include "platform/atomic_replace.h"
@@ -14,7 +16,7 @@
 namespace mmdb {
 namespace {
 
-using Refusal = shell::RestoreReport::Refusal;
+using Refusal = RestoreReport::Refusal;
 
 constexpr size_t kCopyChunk = 1 << 20;
 
@@ -46,17 +48,16 @@ void CopyToNewIndex(const std::string& folder, const std::string& backup_name,
 // Whatever ends the held steps, the report is told where they got to
 // before the signals are let through.
 struct ChangedOnLeave {
-  const shell::RestoreReport* report;
+  const RestoreReport* report;
   ~ChangedOnLeave() { report->Changed(); }
 };
 
 }  // namespace
 
 void RestoreIndexBackup(const std::string& directory,
-                        const BackupScreen& screen,
-                        const shell::RestoreRequest& request,
-                        shell::RestoreReport* report) {
-  const std::string_view code = screen.backup_code;
+                        std::string_view backup_code,
+                        const RestoreRequest& request, RestoreReport* report) {
+  const std::string_view code = backup_code;
   const int slot = request.slot;
   const std::string folder = IndexFolderOf(directory);
   if (int failure =

@@ -5,15 +5,15 @@
 #define MMDB_INDEX_RESTORE_H_
 
 #include <string>
+#include <string_view>
 
-#include "mmdb/index_backup.h"
-#include "shell/restore_report.h"
+#include "mmdb/restore_report.h"
 
 namespace mmdb {
 
-// Makes backup `request.slot` of the program's series (the code of
-// `screen`) the live index of the database in `directory`, in the folder a
-// run works in (beside the target of an INDEX.MME that is a link).
+// Makes backup `request.slot` of the program's series `backup_code` the
+// live index of the database in `directory`, in the folder a run works in
+// (beside the target of an INDEX.MME that is a link).
 //
 // One scan of the slots decides everything, and anything it refuses (no
 // backup there, a second name of the live index, bytes that are no index
@@ -25,9 +25,8 @@ namespace mmdb {
 // becoming INDEXOLD.xx0. `report` follows every step; failures go to the
 // error trap.
 void RestoreIndexBackup(const std::string& directory,
-                        const BackupScreen& screen,
-                        const shell::RestoreRequest& request,
-                        shell::RestoreReport* report);
+                        std::string_view backup_code,
+                        const RestoreRequest& request, RestoreReport* report);
 
 }  // namespace mmdb
 

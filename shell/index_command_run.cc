@@ -2,25 +2,32 @@
 
 #include <cstdlib>
 
+#include "mmdb/index_folder.h"
+#include "mmdb/index_listing.h"
+#include "mmdb/index_restore.h"
+#include "mmdb/recipe_record.h"
 #include "platform/ascii.h"
 #include "platform/atomic_replace.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/folder_lock.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/picture.h"
 #include "shell/database_selection.h"
 #include "shell/error_trap.h"
 #include "shell/line_reporter.h"
-#include "platform/picture.h"
 #include "shell/program_end.h"
 #include "shell/state.h"
 
 namespace shell {
 namespace {
 
+using mmdb::RestoreOptions;
+using mmdb::RestoreReport;
+using mmdb::RestoreRequest;
 using Refusal = RestoreReport::Refusal;
 
-constexpr int64_t kRecordBytes = 634;
+constexpr int64_t kRecordBytes = mmdb::kRecordSize;
 
 // A database folder as a directory text: the separator the programs append
 // file names to.
@@ -59,7 +66,8 @@ int64_t Recipes(int64_t bytes) {
 
 std::string RecipesText(int64_t bytes) {
   const int64_t recipes = Recipes(bytes);
-  return platform::FormatWithCommas(recipes) + (recipes == 1 ? " recipe" : " recipes");
+  return platform::FormatWithCommas(recipes) +
+         (recipes == 1 ? " recipe" : " recipes");
 }
 
 // " (1,234 recipes)", or nothing for a size not known.
@@ -163,10 +171,9 @@ int RunBackupsCommand(const ProgramProfile& profile, const std::string& path,
   StartCommandState(profile);
   const std::string code(profile.program_code);
   // Where runs keep the backups: beside the target of a linked INDEX.MME.
-  const std::string directory = IndexFolder(AsDirectory(path));
+  const std::string directory = mmdb::IndexFolderOrOwn(AsDirectory(path));
   std::string text;
-  if (int failure =
-          profile.index_commands->list_index_files(directory, &text)) {
+  if (int failure = mmdb::ListIndexFiles(directory, &text)) {
     std::fprintf(err, "%s: %s: %s\n", code.c_str(), path.c_str(),
                  std::string(ErrorMessage(failure)).c_str());
     return kExitFailed;
@@ -214,7 +221,7 @@ int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
   const RestoreRequest request = {.slot = slot, .options = options};
   int status = kExitDone;
   try {
-    profile.index_commands->restore_backup(directory, request, &report);
+    mmdb::RestoreIndexBackup(directory, profile.backup_code, request, &report);
   } catch (const ProgramEnd&) {
     // The error report ended it; what it left is said below.
     platform::DosFile::CloseAll();

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "mmdb/restore_report.h"
 #include "shell/profile.h"
-#include "shell/restore_report.h"
 
 namespace shell {
 
@@ -25,7 +25,7 @@ int RunBackupsCommand(const ProgramProfile& profile, const std::string& path,
 // Returns the exit status.
 int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
                       const std::string& name, FILE* out, FILE* err,
-                      const RestoreOptions& options = {});
+                      const mmdb::RestoreOptions& options = {});
 
 }  // namespace shell
 

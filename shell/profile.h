@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/restore_report.h"
-
 namespace shell {
 
 inline constexpr int kMaxOptions = 8;
@@ -80,23 +78,6 @@ struct FieldSpec {
   int list_width = 0;  // 0 for a Y/N switch; the width of a character list
 };
 
-// The command-line commands on a database's index files (--backups,
-// --restore): the files are known to the database room, which the shell
-// reaches only through the profile.
-struct IndexCommands {
-  // The lines that list the index files of the database in `directory`
-  // (a DOS or a Linux path ending in a separator), into *text. Returns 0 or
-  // the DOS code of what keeps the folder from being read.
-  int (*list_index_files)(const std::string& directory, std::string* text);
-  // Makes a backup of the program's series the live index, the way its
-  // runs replace it, keeping `report` current (a refusal is set there,
-  // before anything moves); nullptr for a program that never replaces one.
-  // Failures go to the error trap.
-  void (*restore_backup)(const std::string& directory,
-                         const RestoreRequest& request,
-                         RestoreReport* report) = nullptr;
-};
-
 struct ProgramProfile {
   std::string_view program_code;
   std::string_view long_name;
@@ -130,7 +111,6 @@ struct ProgramProfile {
   // "RX" or "DL" for a program that rewrites indexes behind backups, ""
   // for one that never changes a database.
   std::string_view backup_code = "";
-  const IndexCommands* index_commands = nullptr;
 };
 
 }  // namespace shell

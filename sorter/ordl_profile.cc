@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "mmdb/index_listing.h"
-#include "mmdb/index_restore.h"
 #include "sorter/ordl_fields.h"
 #include "sorter/ordl_parameter_keys.h"
 #include "sorter/ordl_processing.h"
@@ -11,18 +9,6 @@
 
 namespace sorter {
 namespace {
-
-// --restore puts a backup back with the steps and lines of a re-sort.
-void RestoreOrdlBackup(const std::string& directory,
-                       const shell::RestoreRequest& request,
-                       shell::RestoreReport* report) {
-  mmdb::RestoreIndexBackup(directory, kOrdlBackupScreen, request, report);
-}
-
-constexpr shell::IndexCommands kOrdlIndexCommands = {
-    .list_index_files = mmdb::ListIndexFiles,
-    .restore_backup = RestoreOrdlBackup,
-};
 
 constexpr std::string_view kUsage =
     "Usage: ORDL [--dry-run] [--keep-backups N]\n"
@@ -119,7 +105,6 @@ const shell::ProgramProfile& OrdlProfile() {
       .usage = kUsage,
       .field_key_hook = OrdlFieldKey,
       .backup_code = kOrdlBackupScreen.backup_code,
-      .index_commands = &kOrdlIndexCommands,
   };
   return profile;
 }

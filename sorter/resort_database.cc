@@ -327,14 +327,14 @@ int32_t SourceRecordNumber(std::string_view sorted_line) {
 void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
                           const TitleFilterOptions& options) {
   shell::ScopedSection section(kResortSection);
-  const std::string chosen_name = mmdb::PrepareIndexBackup(
-      directory, kOrdlBackupScreen, shell::BackupsKept());
+  const std::string chosen_name =
+      shell::PrepareIndexBackup(directory, kOrdlBackupScreen);
   platform::DosFile sorted;
   platform::DosFile old_index;
   platform::DosFile new_index;
   sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
-  mmdb::BeginNewIndex(directory, kOrdlBackupScreen, chosen_name, old_index,
-                      new_index);
+  shell::BeginNewIndex(directory, kOrdlBackupScreen, chosen_name, old_index,
+                       new_index);
   DrawResortScreen(directory);
   const bool copied =
       CopyRecords(sorted, old_index, new_index, gathered, options);

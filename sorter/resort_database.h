@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "mmdb/index_backup.h"
+#include "shell/backup_screen.h"
 #include "sorter/title_filter.h"
 
 namespace sorter {
@@ -18,14 +18,14 @@ namespace sorter {
 // (the database's INDEX.MME line) blanked at each rename, the oldest
 // backup on row 21, the name of the new one on row 5 above the re-sort box
 // once INDEX.NEW is begun.
-inline constexpr mmdb::BackupScreen kOrdlBackupScreen = {
+inline constexpr shell::BackupScreen kOrdlBackupScreen = {
     .backup_code = "DL",
     .oldest_backup_row = 21,
     .row_blanked_per_rename = 7,
     .saved_as_lead = "A backup will be saved as ",
     .saved_as_row = 5,
     .saved_as_column = 10,
-    .saved_as_moment = mmdb::BackupScreen::SavedAsMoment::kNewIndexBegun,
+    .saved_as_moment = shell::BackupScreen::SavedAsMoment::kNewIndexBegun,
 };
 
 // The record number a sorted line names from column 121 on (spaces

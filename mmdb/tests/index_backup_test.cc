@@ -29,7 +29,7 @@ struct Program {
   std::string backup;  // its backup code
   int section;
   int oldest_row;
-  BackupScreen screen;
+  shell::BackupScreen screen;
 };
 const Program kRbrx = {"RBRX", "RX", kCleaningSection, 15, kRbrxBackupScreen};
 const Program kOrdl = {"ORDL", "DL", kResortSection, 21, kOrdlBackupScreen};

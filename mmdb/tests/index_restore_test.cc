@@ -21,7 +21,6 @@ namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
-using mmdb_testing::kRbrxBackupScreen;
 
 int steps_taken = 0;
 int kill_at = 0;
@@ -61,9 +60,9 @@ class IndexRestoreTest : public ::testing::Test {
           steps_taken = 0;
           kill_at = k;
           platform::SetFileStepHook(Step);
-          shell::RestoreReport report;
-          RestoreIndexBackup("DB\\", kRbrxBackupScreen,
-                             {.slot = 1, .options = {}}, &report);
+          mmdb::RestoreReport report;
+          RestoreIndexBackup("DB\\", "RX", {.slot = 1, .options = {}},
+                             &report);
         },
         "the restore stopped at step " + std::to_string(k));
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "mmdb/index_backup.h"
+#include "shell/backup_screen.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
@@ -68,20 +68,20 @@ inline const shell::ProgramProfile& TestProfile(std::string_view code) {
 }
 
 // The backup screens of RBRX and ORDL, as their run screens have them.
-inline constexpr mmdb::BackupScreen kRbrxBackupScreen = {
+inline constexpr shell::BackupScreen kRbrxBackupScreen = {
     .backup_code = "RX",
     .oldest_backup_row = 15,
     .saved_as_lead = "A current backup will be saved as ",
     .saved_as_row = 7,
 };
-inline constexpr mmdb::BackupScreen kOrdlBackupScreen = {
+inline constexpr shell::BackupScreen kOrdlBackupScreen = {
     .backup_code = "DL",
     .oldest_backup_row = 21,
     .row_blanked_per_rename = 7,
     .saved_as_lead = "A backup will be saved as ",
     .saved_as_row = 5,
     .saved_as_column = 10,
-    .saved_as_moment = mmdb::BackupScreen::SavedAsMoment::kNewIndexBegun,
+    .saved_as_moment = shell::BackupScreen::SavedAsMoment::kNewIndexBegun,
 };
 
 // A fresh shell state for the program `code` with the error trap in place

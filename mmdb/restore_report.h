@@ -3,15 +3,15 @@
 // which moves the files and keeps this report current step by step, so
 // that whatever ends the restore (success, a failure, an interruption)
 // the last line says exactly which index is live.
-#ifndef SHELL_RESTORE_REPORT_H_
-#define SHELL_RESTORE_REPORT_H_
+#ifndef MMDB_RESTORE_REPORT_H_
+#define MMDB_RESTORE_REPORT_H_
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace mmdb {
 
 // What the command line adds to a restore.
 struct RestoreOptions {
@@ -54,6 +54,6 @@ struct RestoreReport {
   }
 };
 
-}  // namespace shell
+}  // namespace mmdb
 
-#endif  // SHELL_RESTORE_REPORT_H_
+#endif  // MMDB_RESTORE_REPORT_H_
