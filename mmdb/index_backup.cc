@@ -200,18 +200,21 @@ void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
   }
 }
 
-void CommitIndexReplacement(const std::string& directory,
-                            const std::string& chosen_name) {
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name) {
   const std::string folder = IndexFolder(directory);
   if (platform::DryRun()) {
     // Nothing is renamed; what the run reads of this index from now on is
     // the new one, as after a real swap, by either name of its folder.
     platform::Divert(directory + "INDEX.MME", folder + "INDEX.NEW");
     platform::Divert(folder + "INDEX.MME", folder + "INDEX.NEW");
-    return;
+    return "";
   }
-  ReplaceIndexWith(folder, "INDEX.NEW", chosen_name);
+  bool kept_backup = false;
+  const bool live =
+      ReplaceIndexWith(folder, "INDEX.NEW", chosen_name, &kept_backup);
   platform::KeepOnInterrupt(folder + "INDEX.NEW");
+  return live && kept_backup ? chosen_name : "";
 }
 
 }  // namespace mmdb

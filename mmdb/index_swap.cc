@@ -45,7 +45,10 @@ std::string CopyNameFor(const std::string& backup_name) {
 // one has its backup name, itself on the disk, before the one atomic rename
 // puts the new file in its place.
 bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
-                      const std::string& backup_name) {
+                      const std::string& backup_name, bool* kept_backup) {
+  bool kept = false;
+  if (kept_backup == nullptr) kept_backup = &kept;
+  *kept_backup = false;
   const std::string live = folder + "INDEX.MME";
   const std::string fresh = folder + fresh_name;
   const std::string backup = folder + backup_name;
@@ -83,6 +86,7 @@ bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
   if ((code = platform::RenameOver(fresh, live)) != 0) {
     return FailAfterBackup(code, backup);
   }
+  *kept_backup = true;
   // The new index is live and the old one safe under its backup name; the
   // report says only that this last step is not yet sure to be on the disk.
   if ((code = platform::SyncDirectoryOf(live)) != 0) return Fail(code);

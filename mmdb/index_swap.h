@@ -15,9 +15,11 @@ namespace mmdb {
 // and group. A failure goes to the error trap with its code, after the
 // steps already made are undone: the old index stays live, `fresh_name`
 // stays beside it and `backup_name` is free. True when the new index is
-// live.
+// live; *kept_backup then says whether there was an old index to keep
+// under `backup_name`.
 bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
-                      const std::string& backup_name);
+                      const std::string& backup_name,
+                      bool* kept_backup = nullptr);
 
 // The name a backup is copied under before it takes its own name, on file
 // systems without hard links; a file of that name is the leftover of an

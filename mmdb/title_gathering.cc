@@ -1,5 +1,7 @@
 #include "mmdb/title_gathering.h"
 
+#include <algorithm>
+
 #include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
@@ -10,6 +12,7 @@
 #include "shell/furniture.h"
 #include "shell/picture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 
 namespace mmdb {
 namespace {
@@ -49,6 +52,7 @@ void GatherDatabase(const std::string& directory, int number,
     work.ReserveRoomToAppend(int64_t{count - 1} *
                              static_cast<int64_t>(line.size() + 2));
   }
+  const int32_t gathered_before = *gathered;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= count; ++n) {
     const RecipeIndexRecord& record = ViewRecord(index, n);
@@ -63,6 +67,8 @@ void GatherDatabase(const std::string& directory, int number,
   progress.Finish();
   work.Close();
   index.Close();
+  shell::NoteDatabaseFigure("recipes_read", std::max(count - 1, 0));
+  shell::NoteDatabaseFigure("titles_gathered", *gathered - gathered_before);
 }
 
 }  // namespace

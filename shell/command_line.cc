@@ -52,6 +52,8 @@ class Parser {
       line_->batch = true;
     } else if (name == "--dry-run" && !has_value && writes_databases) {
       line_->dry_run = true;
+    } else if (name == "--json" && !has_value) {
+      line_->json = true;
     } else if (name == "--backups") {
       if (!SetAction(Action::kBackups, name)) return false;
       if (!has_value && !TakeValue(name, &value)) return false;
@@ -77,7 +79,7 @@ class Parser {
 
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
-           name == "--help" || name == "--version";
+           name == "--help" || name == "--version" || name == "--json";
   }
 
   bool SetAction(Action action, std::string_view name) {
@@ -105,6 +107,10 @@ class Parser {
           std::string(line_->batch ? "--batch" : "--dry-run") +
           " goes with a run, not with " +
           (line_->action == Action::kBackups ? "--backups" : "--restore"));
+    }
+    // On a terminal standard output is the screen.
+    if (line_->json && !line_->batch) {
+      return Complain("--json goes with --batch");
     }
     return true;
   }

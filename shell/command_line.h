@@ -16,6 +16,7 @@ struct CommandLine {
   Action action = Action::kRun;
   bool batch = false;
   bool dry_run = false;
+  bool json = false;        // --json: the summary as JSON (only with --batch)
   std::string path;         // --backups, --restore
   std::string backup_name;  // --restore
 };
