@@ -23,7 +23,7 @@ constexpr shell::IndexCommands kRbrxIndexCommands = {
 
 constexpr std::string_view kUsage =
     "Usage: RBRX [--dry-run]\n"
-    "       RBRX --batch [--dry-run]\n"
+    "       RBRX --batch [--dry-run] [--json]\n"
     "       RBRX --backups PATH\n"
     "       RBRX --restore PATH NAME\n"
     "       RBRX --help | --version\n"

@@ -14,7 +14,7 @@ constexpr shell::IndexCommands kTwnlIndexCommands = {
 
 constexpr std::string_view kUsage =
     "Usage: TWNL\n"
-    "       TWNL --batch\n"
+    "       TWNL --batch [--json]\n"
     "       TWNL --backups PATH\n"
     "       TWNL --help | --version\n"
     "\n"

@@ -24,7 +24,7 @@ constexpr shell::IndexCommands kOrdlIndexCommands = {
 
 constexpr std::string_view kUsage =
     "Usage: ORDL [--dry-run]\n"
-    "       ORDL --batch [--dry-run]\n"
+    "       ORDL --batch [--dry-run] [--json]\n"
     "       ORDL --backups PATH\n"
     "       ORDL --restore PATH NAME\n"
     "       ORDL --help | --version\n"
@@ -39,7 +39,8 @@ constexpr std::string_view kUsage =
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
     "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); --restore\n"
     "returns to a backup.\n"
-    "Reports in the output directory: TITLES.TXT.\n";
+    "Reports in the output directory: TITLES.TXT; CHANGES.TXT in a dry\n"
+    "run (the titles it would change).\n";
 
 }  // namespace
 
