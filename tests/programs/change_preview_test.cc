@@ -30,17 +30,6 @@ using testing_support::ScratchDirectory;
 
 const std::vector<std::string> kDatabases = {"RECIPES", "DESSERTS"};
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  EXPECT_EQ(start, text.size()) << "a last line without CR LF";
-  return lines;
-}
-
 int32_t Figure(std::string text) {
   std::erase(text, ',');
   std::erase(text, ' ');
@@ -62,7 +51,7 @@ struct Preview {
 
 Preview ReadPreview(const std::string& text) {
   Preview preview;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = testing_support::CrLfLines(text);
   const std::vector<std::string> head = {
       "Titles a sort of your database(s) would change:", "",
       "Title" + std::string(56, ' ') + "Number Database",

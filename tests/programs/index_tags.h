@@ -13,20 +13,11 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/databases.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/record_layout.h"
 
 namespace batch_testing {
-
-// The records of an index image; [0] is the header.
-inline std::vector<std::string> Records(const std::string& index) {
-  std::vector<std::string> records;
-  for (size_t at = 0; at + tools::kRecordSize <= index.size();
-       at += tools::kRecordSize) {
-    records.push_back(index.substr(at, tools::kRecordSize));
-  }
-  return records;
-}
 
 // Bytes of the filler that nothing reads, after the status word.
 inline constexpr int kTagOffset = tools::kFillerOffset;
@@ -87,8 +78,10 @@ struct ResortChanges {
 inline void AddResortChanges(const std::string& directory,
                              const std::string& before,
                              const std::string& after, ResortChanges* changes) {
-  const std::vector<std::string> old_records = Records(before);
-  const std::vector<std::string> new_records = Records(after);
+  const std::vector<std::string> old_records =
+      testing_support::IndexRecords(before);
+  const std::vector<std::string> new_records =
+      testing_support::IndexRecords(after);
   DatabaseMoves& moves = changes->databases[directory];
   moves.recipes = static_cast<int32_t>(new_records.size()) - 1;
   for (int32_t n = 2; n <= int32_t(new_records.size()); ++n) {

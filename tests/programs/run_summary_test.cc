@@ -30,16 +30,6 @@ using testing_support::ScratchDirectory;
 
 const std::vector<std::string> kEntries = {"RECIPES\\", "DESSERTS\\"};
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
 // Entry lines of a report per database: lines from line `first` on that
 // end in a database's directory (a title holding a line break splits its
 // line in RBRX's reports, and the piece after it still ends so); with
@@ -48,7 +38,7 @@ std::map<std::string, int64_t> EntriesPerDatabase(const std::string& report,
                                                   size_t first,
                                                   const std::string& follows) {
   std::map<std::string, int64_t> entries;
-  const std::vector<std::string> lines = Lines(report);
+  const std::vector<std::string> lines = testing_support::CrLfLines(report);
   for (size_t i = first; i < lines.size(); ++i) {
     if (!follows.empty() &&
         (i + 1 == lines.size() || lines[i + 1].rfind(follows, 0) != 0)) {
@@ -112,7 +102,9 @@ class RunSummaryTest : public ::testing::Test {
     for (const std::string& entry : kEntries) {
       const std::string folder = entry.substr(0, entry.size() - 1);
       recipes[entry] = static_cast<int64_t>(
-          batch_testing::Records(dir.Read(folder + "/INDEX.MME")).size() - 1);
+          testing_support::IndexRecords(dir.Read(folder + "/INDEX.MME"))
+              .size() -
+          1);
     }
     return recipes;
   }
@@ -174,7 +166,8 @@ TEST_F(RunSummaryTest, RbrxFiguresAreThoseOfItsReportsAndBackups) {
       }
     }
     EXPECT_GT(changed_total, 0);
-    EXPECT_EQ(changed_total, LeadingFigure(Lines(cat).back()));
+    EXPECT_EQ(changed_total,
+              LeadingFigure(testing_support::CrLfLines(cat).back()));
     if (!dry_run) {
       EXPECT_EQ(dir.Read("RECIPES/INDEXOLD.RX0"), recipes_index);
     }
@@ -223,7 +216,8 @@ TEST_F(RunSummaryTest, TwnlFiguresAreThoseOfItsReports) {
     EXPECT_TRUE(db["backup"].IsNull());
     gathered += db["titles_gathered"].number;
   }
-  const std::vector<std::string> dupes = Lines(dir.Read("DUPES.TXT"));
+  const std::vector<std::string> dupes =
+      testing_support::CrLfLines(dir.Read("DUPES.TXT"));
   ASSERT_FALSE(dupes.empty());
   EXPECT_EQ(dupes.back().substr(dupes.back().find(' ')),
             " potential duplicates found");
