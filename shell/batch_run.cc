@@ -70,6 +70,11 @@ int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err, bool json) {
   StopLineReporter();
 
   if (json) {
+    // The questions this rule answered by skipping them (RBRX's categories
+    // with no learned replacement), as standard error counts them.
+    if (SkippedQuestions() > 0) {
+      NoteRunFigure("categories_left_unlearned", SkippedQuestions());
+    }
     // What failed is the text that ends the run, as standard error has it:
     // the refusals, or the screen the run stopped on.
     if (status != kExitDone && !FailureNoted()) {

@@ -173,6 +173,14 @@ TEST_F(RunSummaryTest, RbrxFiguresAreThoseOfItsReportsAndBackups) {
     }
     EXPECT_EQ(Texts(summary["reports"]),
               (std::vector<std::string>{"NOCAT.TXT", "CAT.TXT"}));
+    // The categories left as they were, as standard error counts them.
+    const std::string skipped = " categories with no learned replacement";
+    const size_t at = err.Text().find(skipped);
+    ASSERT_NE(at, std::string::npos) << err.Text();
+    const size_t line = err.Text().rfind("RBRX: ", at) + 6;
+    EXPECT_EQ(summary["categories_left_unlearned"].number,
+              std::stoll(err.Text().substr(line, at - line)));
+    EXPECT_GT(summary["categories_left_unlearned"].number, 0);
     // The closing lines are not printed: standard output is for the JSON.
     EXPECT_EQ(out.Text().find("has been active"), std::string::npos);
     EXPECT_NE(err.Text().find("RBRX: Database File 2 DESSERTS\\: done"),
@@ -226,6 +234,8 @@ TEST_F(RunSummaryTest, TwnlFiguresAreThoseOfItsReports) {
   EXPECT_EQ(summary["titles_read"].number, gathered);
   EXPECT_EQ(Texts(summary["reports"]),
             (std::vector<std::string>{"TITLES.TXT", "DUPES.TXT"}));
+  // TWNL asks nothing.
+  EXPECT_FALSE(summary.Has("categories_left_unlearned"));
 }
 
 // Paths are code page 437 on the screens and in the files, UTF-8 in the
