@@ -1,5 +1,6 @@
 #include "catclean/cleaning_run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catclean/category_rules.h"
@@ -19,6 +20,7 @@
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -87,6 +89,7 @@ void CleanDatabase(const std::string& directory, int number,
   mmdb::LoadCategoryTable(directory, category_file);
   PrepareCategoryRules();
 
+  const long changed_before = counts.changed_count;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(old_index, n, &buffers.record);
@@ -115,7 +118,10 @@ void CleanDatabase(const std::string& directory, int number,
   old_index.Close();
   category_file.Close();
   new_index.Close();
-  mmdb::CommitIndexReplacement(directory, chosen);
+  shell::NoteDatabaseFigure("recipes_read", std::max(record_count - 1, 0));
+  shell::NoteDatabaseFigure("categories_changed",
+                            counts.changed_count - changed_before);
+  shell::NoteBackupKept(mmdb::CommitIndexReplacement(directory, chosen));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "catclean/no_category_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catclean/rbrx_counts.h"
@@ -14,6 +15,7 @@
 #include "shell/furniture.h"
 #include "platform/picture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -48,6 +50,7 @@ void ListDatabase(const std::string& directory, int number,
   index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(index);
+  const long listed_before = counts.no_category_count;
   shell::CountAndShare progress(10, 45, 11, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(index, n, &record);
@@ -66,6 +69,9 @@ void ListDatabase(const std::string& directory, int number,
   }
   progress.Finish();
   index.Close();
+  shell::NoteDatabaseFigure("recipes_read", std::max(record_count - 1, 0));
+  shell::NoteDatabaseFigure("recipes_without_category",
+                            counts.no_category_count - listed_before);
 }
 
 }  // namespace

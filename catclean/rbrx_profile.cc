@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: RBRX [--dry-run] [--keep-backups N]\n"
-    "       RBRX --batch [--dry-run] [--keep-backups N]\n"
+    "       RBRX --batch [--dry-run] [--keep-backups N] [--json]\n"
     "       RBRX --backups PATH\n"
     "       RBRX --restore PATH NAME [--force] [--keep-backups N]\n"
     "       RBRX --help | --version\n"

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 #include "titlework/outside_sort.h"
 
@@ -35,7 +36,16 @@ void ShowDuplicateSummary() {
       platform::FormatPicture("##.## %) are potential duplicates.", percent));
   platform::PrintLine("");
   platform::PrintLine("A report has been saved in: " +
-                      shell::ReportFileName("DUPES.TXT"));
+                      shell::ReportSaved("DUPES.TXT"));
+}
+
+// TWNL's own figures of the summary for scripts (--json), beside the
+// per-database ones the shared steps note.
+void NoteSummaryFigures(bool checked) {
+  if (!checked) return;
+  const TwnlCounts& counts = Counts();
+  shell::NoteRunFigure("titles_read", counts.titles_read);
+  shell::NoteRunFigure("duplicates_found", counts.duplicates_found);
 }
 
 }  // namespace
@@ -51,9 +61,10 @@ void RunTwnlProcessing() {
   if (keep_list) {
     platform::PrintLine("");
     platform::PrintLine("A sorted list of recipes have been saved in: " +
-                        shell::ReportFileName("TITLES.TXT"));
+                        shell::ReportSaved("TITLES.TXT"));
   }
   if (check) ShowDuplicateSummary();
+  NoteSummaryFigures(check);
   if (keep_list || check) platform::DeleteFile(titlework::kSortedWorkFile);
 }
 

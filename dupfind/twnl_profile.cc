@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: TWNL\n"
-    "       TWNL --batch\n"
+    "       TWNL --batch [--json]\n"
     "       TWNL --backups PATH\n"
     "       TWNL --help | --version\n"
     "\n"

@@ -85,19 +85,21 @@ void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
   if (notices.new_index_begun) notices.new_index_begun(chosen_name);
 }
 
-void CommitIndexReplacement(const std::string& directory,
-                            const std::string& chosen_name,
-                            bool* new_index_live) {
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name) {
   const std::string folder = IndexFolderOf(directory);
   if (platform::DryRun()) {
     // Nothing is renamed; what the run reads of this index from now on is
     // the new one, as after a real swap, by either name of its folder.
     platform::Divert(directory + "INDEX.MME", folder + "INDEX.NEW");
     platform::Divert(folder + "INDEX.MME", folder + "INDEX.NEW");
-    return;
+    return "";
   }
-  ReplaceIndexWith(folder, "INDEX.NEW", chosen_name, new_index_live);
+  SwapOutcome outcome;
+  const bool live =
+      ReplaceIndexWith(folder, "INDEX.NEW", chosen_name, &outcome);
   platform::KeepOnInterrupt(folder + "INDEX.NEW");
+  return live && outcome.kept_backup ? chosen_name : "";
 }
 
 }  // namespace mmdb

@@ -56,11 +56,11 @@ void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
 
 // With both files closed by the caller: makes INDEX.NEW the live index and
 // keeps the old one under the chosen name (see ReplaceIndexWith). A failure
-// ends in the error report with the old index live, unless it came after
-// the new index went live: `new_index_live` (may be null) says which.
-void CommitIndexReplacement(const std::string& directory,
-                            const std::string& chosen_name,
-                            bool* new_index_live = nullptr);
+// ends in the error report with the old index live. Returns the name the
+// old index is kept under, "" when none was kept (a dry run, or no old
+// index left to keep).
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name);
 
 }  // namespace mmdb
 

@@ -52,6 +52,14 @@ struct ChangedOnLeave {
   ~ChangedOnLeave() { report->Changed(); }
 };
 
+// A failure of the swap's last step ends the restore with the backup's
+// bytes live all the same: the report says so, however the swap ends.
+struct LiveOnLeave {
+  const SwapOutcome* outcome;
+  RestoreReport* report;
+  ~LiveOnLeave() { report->backup_live = outcome->new_index_live; }
+};
+
 }  // namespace
 
 void RestoreIndexBackup(const std::string& directory,
@@ -108,8 +116,9 @@ void RestoreIndexBackup(const std::string& directory,
       if (filled == slot + 1) report->backup_now = BackupSlotName(code, filled);
     };
     MakeRoom(series, plan, steps);
-    ReplaceIndexWith(folder, "INDEX.NEW", BackupSlotName(code, 0),
-                     &report->backup_live);
+    SwapOutcome outcome;
+    const LiveOnLeave live_on_leave{&outcome, report};
+    ReplaceIndexWith(folder, "INDEX.NEW", BackupSlotName(code, 0), &outcome);
     report->moved = true;
     platform::KeepOnInterrupt(folder + "INDEX.NEW");
   }

@@ -5,6 +5,7 @@
 #include "shell/line_reporter.h"
 #include "shell/path_grid.h"
 #include "shell/program_end.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -31,6 +32,7 @@ void Refuse(const std::string& what) {
   std::fprintf(rule.err, "%s: %s: %s\n",
                std::string(Profile().program_code).c_str(),
                platform::Cp437ToUtf8(what).c_str(), State().path_mark.c_str());
+  NoteFailure(what + ": " + State().path_mark);
 }
 
 // The checks F5 makes, all of them, in the mode that shows each refusal's

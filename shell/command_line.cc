@@ -61,6 +61,8 @@ class Parser {
       if (!KeptBackups(value)) return false;
     } else if (name == "--force" && !has_value && writes_databases) {
       line_->force = true;
+    } else if (name == "--json" && !has_value) {
+      line_->json = true;
     } else if (name == "--backups") {
       if (!SetAction(Action::kBackups, name)) return false;
       if (!has_value && !TakeValue(name, &value)) return false;
@@ -114,7 +116,7 @@ class Parser {
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
            name == "--keep-backups" || name == "--force" || name == "--help" ||
-           name == "--version";
+           name == "--version" || name == "--json";
   }
 
   // 1 to 10: one backup at the least (the one a run makes), ten at the
@@ -176,6 +178,10 @@ class Parser {
     }
     if (line_->force && line_->action != Action::kRestore) {
       return Complain("--force goes with --restore");
+    }
+    // On a terminal standard output is the screen.
+    if (line_->json && !line_->batch) {
+      return Complain("--json goes with --batch");
     }
     return true;
   }

@@ -19,6 +19,7 @@ struct CommandLine {
   bool dry_run = false;
   bool force = false;       // --restore of bytes that do not look like an index
   int keep_backups = 0;     // --keep-backups N (1 to 10), 0 when not given
+  bool json = false;        // --json: the summary as JSON (only with --batch)
   std::string path;         // --backups, --restore
   std::string backup_name;  // --restore
 

@@ -56,6 +56,10 @@ constexpr std::string_view kBatchUsage =
 constexpr std::string_view kDryRunUsage =
     "  --dry-run         do everything and write the reports, but change no\n"
     "                    database (with or without --batch)\n";
+constexpr std::string_view kJsonUsage =
+    "  --json            with --batch: the run's summary as one JSON object\n"
+    "                    on standard output in place of the closing lines\n"
+    "                    (also when the run fails)\n";
 constexpr std::string_view kBackupsUsage =
     "  --backups PATH    list INDEX.MME and the backups of the database at\n"
     "                    PATH\n";
@@ -96,6 +100,7 @@ std::string UsageTextFor(const ProgramProfile& profile) {
   text += kBatchUsage;
   if (writes) text += kDryRunUsage;
   if (writes) text += kKeepBackupsUsage;
+  text += kJsonUsage;
   text += kBackupsUsage;
   if (writes) text += kRestoreUsage;
   text += kHelpUsage;
@@ -186,9 +191,9 @@ int RunOnTerminal(const ProgramProfile& profile) {
 
 // A run without a terminal cleans up after an interrupt just the same (a
 // nightly job that is stopped, say).
-int RunWithoutTerminal(const ProgramProfile& profile) {
+int RunWithoutTerminal(const ProgramProfile& profile, bool json) {
   platform::InstallInterruptCleanup();
-  int status = RunBatch(profile, stdout, stderr);
+  int status = RunBatch(profile, stdout, stderr, json);
   platform::RemoveInterruptCleanup();
   return Finish(profile, status);
 }
@@ -217,7 +222,7 @@ int Run(const ProgramProfile& profile, const CommandLine& line) {
     return kExitFailed;
   }
   int status =
-      line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);
+      line.batch ? RunWithoutTerminal(profile, line.json) : RunOnTerminal(profile);
   ForgetListedPaths();
   return status;
 }

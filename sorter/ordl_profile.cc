@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: ORDL [--dry-run] [--keep-backups N]\n"
-    "       ORDL --batch [--dry-run] [--keep-backups N]\n"
+    "       ORDL --batch [--dry-run] [--keep-backups N] [--json]\n"
     "       ORDL --backups PATH\n"
     "       ORDL --restore PATH NAME [--force] [--keep-backups N]\n"
     "       ORDL --help | --version\n"
@@ -27,7 +27,8 @@ constexpr std::string_view kUsage =
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
     "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); --restore\n"
     "returns to a backup.\n"
-    "Reports in the output directory: TITLES.TXT.\n";
+    "Reports in the output directory: TITLES.TXT; CHANGES.TXT in a dry\n"
+    "run (the titles it would change).\n";
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shell/backup_screen.h"
+#include "sorter/change_preview.h"
 #include "sorter/title_filter.h"
 
 namespace sorter {
@@ -42,13 +43,17 @@ void PrintResortNumber(int row, int32_t number);
 // TMP001.SRT with the titles it holds, the new index put in place.
 // `gathered` is the work file's line count, the base of the percentage;
 // `options` are the filters the work file was made with, which give back
-// the line breaks that the work file shows as spaces.
-void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
-                          const TitleFilterOptions& options);
+// the line breaks that the work file shows as spaces. Each title changed
+// goes to `preview` when there is one. Returns what changed.
+DatabaseChanges RewriteInSortedOrder(const std::string& directory,
+                                     int32_t gathered,
+                                     const TitleFilterOptions& options,
+                                     ChangePreview* preview = nullptr);
 
 // The whole re-sort: the work file built and sorted, then the rewrite.
 void ResortDatabase(const std::string& directory, int number,
-                    const TitleFilterOptions& options);
+                    const TitleFilterOptions& options,
+                    ChangePreview* preview = nullptr);
 
 }  // namespace sorter
 

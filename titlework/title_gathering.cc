@@ -1,5 +1,7 @@
 #include "titlework/title_gathering.h"
 
+#include <algorithm>
+
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/work_file_line.h"
@@ -9,6 +11,7 @@
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "titlework/outside_sort.h"
 
 namespace titlework {
@@ -50,6 +53,7 @@ void GatherDatabase(const std::string& directory, int number,
     work.ReserveRoomToAppend(int64_t{count - 1} *
                              static_cast<int64_t>(line.size() + 2));
   }
+  const int32_t gathered_before = *gathered;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= count; ++n) {
     const mmdb::RecipeIndexRecord& record = mmdb::ViewRecord(index, n);
@@ -65,6 +69,8 @@ void GatherDatabase(const std::string& directory, int number,
   progress.Finish();
   work.Close();
   index.Close();
+  shell::NoteDatabaseFigure("recipes_read", std::max(count - 1, 0));
+  shell::NoteDatabaseFigure("titles_gathered", *gathered - gathered_before);
 }
 
 }  // namespace

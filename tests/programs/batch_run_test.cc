@@ -170,6 +170,8 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
     const FolderState after = ReadFolder();
     std::map<std::string, std::string> dry_reports;
     for (const auto& [name, file] : after) {
+      // ORDL's list of what it would change is the dry run's own.
+      if (name == "CHANGES.TXT") continue;
       if (name.find('/') == std::string::npos) {
         dry_reports[name] = file.bytes;
       } else {
@@ -182,6 +184,7 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
       EXPECT_TRUE(after.count(name)) << name << " went away";
     }
     EXPECT_EQ(dry_reports, real_reports);
+    EXPECT_EQ(after.count("CHANGES.TXT"), code == "DL" ? 1u : 0u);
     EXPECT_NE(out.Text().find("This was a dry run: no database was changed."),
               std::string::npos)
         << out.Text();

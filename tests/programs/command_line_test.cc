@@ -181,6 +181,46 @@ TEST(CommandLineTest, RbrxOptions) {
   }
 }
 
+// The summary for scripts replaces the closing lines of a run without a
+// terminal; on a terminal standard output is the screen.
+TEST(CommandLineTest, JsonGoesWithBatch) {
+  struct JsonCase {
+    const ProgramProfile& (*profile)();
+    std::vector<const char*> args;
+    const char* complaint;  // "" when accepted
+  };
+  const JsonCase cases[] = {
+      {dupfind::TwnlProfile, {"--json", "--batch"}, ""},
+      {catclean::RbrxProfile, {"--batch", "--dry-run", "--json"}, ""},
+      {sorter::OrdlProfile, {"--json"}, "ORDL: --json goes with --batch"},
+      {dupfind::TwnlProfile,
+       {"--json=yes", "--batch"},
+       "TWNL: option '--json' takes no value"},
+      {dupfind::TwnlProfile,
+       {"--json", "--backups", "A"},
+       "TWNL: --json goes with --batch"},
+  };
+  for (const JsonCase& c : cases) {
+    const std::string code(c.profile().program_code);
+    std::vector<const char*> argv = {code.c_str()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(code + " " + c.args[0]);
+    CommandLine line;
+    CaughtStream err;
+    const bool accepted =
+        ParseCommandLine(c.profile(), static_cast<int>(argv.size()),
+                         argv.data(), &line, err.file());
+    EXPECT_EQ(accepted, *c.complaint == '\0');
+    if (accepted) {
+      EXPECT_TRUE(line.json);
+      EXPECT_TRUE(line.batch);
+    } else {
+      EXPECT_EQ(err.Text(),
+                std::string(c.complaint) + "\nTry '" + code + " --help'.\n");
+    }
+  }
+}
+
 TEST(CommandLineTest, TwnlNeitherDryRunsNorRestores) {
   for (const char* option :
        {"--dry-run", "--restore", "--keep-backups", "--force"}) {
