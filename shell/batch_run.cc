@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/atomic_replace.h"
+#include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "shell/batch_keys.h"
 #include "shell/line_reporter.h"
@@ -15,6 +16,13 @@ int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err) {
   const std::string code(profile.program_code);
   // Without its parameter file the program would write one of defaults and
   // work on whatever they name; a batch run does only what it was set to.
+  if (platform::NameExists(profile.parameter_file) &&
+      platform::FileSize(profile.parameter_file) < 0) {
+    // Something else by that name (a FIFO would hold the run for ever).
+    std::fprintf(err, "%s: %s is not a regular file\n", code.c_str(),
+                 std::string(profile.parameter_file).c_str());
+    return kExitFailed;
+  }
   if (platform::FileSize(profile.parameter_file) <= 0) {
     std::fprintf(err,
                  "%s: %s not found in the current directory; a run on a "
@@ -27,6 +35,7 @@ int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err) {
   platform::SetKeySource(BatchKey);
   int status = RunProgram(profile);
   platform::SetKeySource(nullptr);
+  StopBatchKeys();
   StopLineReporter();
 
   if (!EndedByRule()) {
