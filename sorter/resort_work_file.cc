@@ -59,7 +59,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   shell::PlainHeader();
   platform::DosFile work;
   mmdb::RemoveWorkFilesOnInterrupt();
-  work.Open(mmdb::kWorkFile, platform::OpenMode::kOutput);
+  work.Open(mmdb::kWorkFile, platform::OpenMode::kCreateFresh);
   work.Close();
   int32_t gathered = 0;
 
