@@ -1,6 +1,9 @@
 #include "platform/interrupt_cleanup.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@ struct Slot {
 };
 
 Slot g_slots[kSlots];
+Slot g_folder;
 volatile sig_atomic_t g_child = 0;
 std::atomic_flag g_cleaned;  // clear until the cleanup has run
 struct sigaction g_previous[kSignalCount];
@@ -127,7 +131,44 @@ void KeepOnInterrupt(std::string_view dos_path) {
   }
 }
 
+void RemoveFolderOnInterrupt(const std::string& linux_path) {
+  if (linux_path.size() >= PATH_MAX) return;
+  g_folder.used = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(g_folder.path, linux_path.c_str(), linux_path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_folder.used = 1;
+}
+
+void KeepFolderOnInterrupt() { g_folder.used = 0; }
+
 void SetInterruptChild(pid_t pid) { g_child = pid; }
+
+namespace {
+
+// The folder's files, then the folder, with system calls alone: the
+// directory is read by getdents64, not readdir, which may allocate.
+void RemoveFolder(const char* path) {
+  const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (folder < 0) return;
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long n = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      const char* name = entry->d_name;
+      const bool dots =
+          name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+      if (!dots) unlinkat(folder, name, 0);
+      at += entry->d_reclen;
+    }
+  }
+  close(folder);
+  rmdir(path);
+}
+
+}  // namespace
 
 void RunInterruptCleanup() {
   if (g_cleaned.test_and_set()) return;
@@ -136,6 +177,7 @@ void RunInterruptCleanup() {
   for (Slot& slot : g_slots) {
     if (slot.used) unlink(slot.path);
   }
+  if (g_folder.used) RemoveFolder(g_folder.path);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -25,13 +26,18 @@ void RemoveOnInterrupt(std::string_view dos_path);
 // The file is no longer removed when the program is interrupted.
 void KeepOnInterrupt(std::string_view dos_path);
 
+// The folder (a Linux path) is removed with every file in it when the
+// program is interrupted: the scratch folder of a dry run. One at a time.
+void RemoveFolderOnInterrupt(const std::string& linux_path);
+void KeepFolderOnInterrupt();
+
 // The child to end and wait for when the program is interrupted; 0 when
 // none runs.
 void SetInterruptChild(pid_t pid);
 
 // The cleanup itself, once per process: ends the child (SIGTERM, then
 // SIGKILL when it does not end within a few seconds), waits for it, and
-// removes the registered files. Async-signal-safe.
+// removes the registered files and folder. Async-signal-safe.
 void RunInterruptCleanup();
 
 }  // namespace platform

@@ -178,7 +178,11 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
-  platform::SetDryRun(line.dry_run);
+  if (std::string error; line.dry_run && !platform::StartDryRun(&error)) {
+    std::fprintf(stderr, "%s: %s\n", std::string(profile.program_code).c_str(),
+                 error.c_str());
+    return kExitFailed;
+  }
   int status =
       line.batch ? RunWithoutTerminal(profile) : RunOnTerminal(profile);
   platform::EndDryRun();
