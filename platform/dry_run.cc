@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -25,6 +28,8 @@ constexpr char kScratchPrefix[] = "mm-dry-run.";
 constexpr size_t kScratchNameLength = sizeof kScratchPrefix - 1 + 6;
 constexpr char kLockName[] = "LOCK";
 constexpr char kLockBeingMade[] = "LOCK.part";
+// Ten minutes: how long a folder without its LOCK must have stood still.
+constexpr time_t kHalfMadeAge = 600;
 
 bool dry_run = false;
 std::map<std::string, std::string> diversions;  // resolved path -> file
@@ -48,47 +53,66 @@ bool ScratchFileName(const char* name) {
   return end != name && std::strcmp(end, ".NEW") == 0;
 }
 
-// Whether every entry of the open `folder` is a file a dry run makes;
-// with `remove`, removes them too.
-bool HoldsOnlyScratchFiles(int folder, bool remove) {
+// The names in the open `folder`; false when it cannot be read or holds
+// anything but the files a dry run makes.
+bool ScratchFilesIn(int folder, std::vector<std::string>* names) {
   DIR* entries = fdopendir(dup(folder));
   if (entries == nullptr) return false;
-  rewinddir(entries);  // a second look shares the first one's offset
+  rewinddir(entries);
   bool only = true;
   while (const dirent* entry = readdir(entries)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    if (!ScratchFileName(name) || entry->d_type == DT_DIR) {
-      only = false;
-    } else if (remove) {
-      unlinkat(folder, name, 0);
-    }
+    only = only && ScratchFileName(name) && entry->d_type != DT_DIR;
+    names->push_back(name);
   }
   closedir(entries);
   return only;
 }
 
-// The folder `name` in the open folder `parent`, when it is provably the
-// scratch folder of a dry run that has ended: a folder (not a link) of
-// this user holding a LOCK file of this user that nobody holds locked.
-// A folder holding anything but the files such a run makes stays whole.
+// Whether the open `folder` (not a link) is provably the scratch folder of
+// a dry run that has ended, and this user's. A run holds its LOCK locked
+// from before the file has that name to the run's end, so a LOCK nobody
+// holds is a run that ended. A folder without one is what a run killed in
+// the moment of making it leaves: nothing, or a LOCK.part nobody holds,
+// and untouched for far longer than that moment lasts.
+bool EndedRunsFolder(int folder) {
+  struct stat st;
+  if (fstat(folder, &st) != 0 || st.st_uid != geteuid()) return false;
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int lock = openat(folder, kLockName, kFlags);
+  if (lock < 0) {
+    if (errno != ENOENT || time(nullptr) - st.st_mtime < kHalfMadeAge) {
+      return false;
+    }
+    lock = openat(folder, kLockBeingMade, kFlags);
+    if (lock < 0) return errno == ENOENT;
+  }
+  struct stat lock_st;
+  const bool ended = fstat(lock, &lock_st) == 0 && S_ISREG(lock_st.st_mode) &&
+                     lock_st.st_uid == geteuid() &&
+                     flock(lock, LOCK_EX | LOCK_NB) == 0;
+  close(lock);
+  return ended;
+}
+
+// Removes the folder `name` of the open folder `parent` when it is an
+// ended run's; one holding anything but the files such a run makes stays
+// whole.
 void RemoveWhenStale(int parent, const char* name) {
   const int folder =
       openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return;
-  struct stat st;
-  const int lock =
-      openat(folder, kLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat lock_st;
-  const bool stale = fstat(folder, &st) == 0 && st.st_uid == geteuid() &&
-                     lock >= 0 && fstat(lock, &lock_st) == 0 &&
-                     S_ISREG(lock_st.st_mode) && lock_st.st_uid == geteuid() &&
-                     flock(lock, LOCK_EX | LOCK_NB) == 0;
-  if (stale && HoldsOnlyScratchFiles(folder, false)) {
-    HoldsOnlyScratchFiles(folder, true);
+  std::vector<std::string> names;
+  if (EndedRunsFolder(folder) && ScratchFilesIn(folder, &names)) {
+    // The LOCK last: a removal cut short leaves a folder still provably
+    // an ended run's, for the next dry run to finish.
+    for (const std::string& file : names) {
+      if (file != kLockName) unlinkat(folder, file.c_str(), 0);
+    }
+    unlinkat(folder, kLockName, 0);
     unlinkat(parent, name, AT_REMOVEDIR);
   }
-  if (lock >= 0) close(lock);
   close(folder);
 }
 
@@ -134,9 +158,18 @@ bool MakeScratchFolder() {
   if (!scratch_folder.empty()) return true;
   std::string pattern =
       TemporaryFolder() + "/" + kScratchPrefix + std::string(6, 'X');
-  if (!mkdtemp(pattern.data())) return false;
-  // An interrupt from here on takes the folder along, whatever is in it.
-  RemoveFolderOnInterrupt(pattern);
+  // Made and registered with the ending signals held back, so no interrupt
+  // falls between the two; from then on one takes the folder along.
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &old_mask);
+  const bool made = mkdtemp(pattern.data()) != nullptr;
+  const int made_errno = errno;
+  if (made) RemoveFolderOnInterrupt(pattern, kLockName);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = made_errno;
+  if (!made) return false;
   if (!LockScratchFolder(pattern)) {
     const int err = errno;
     rmdir(pattern.c_str());

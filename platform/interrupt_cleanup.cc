@@ -32,6 +32,7 @@ struct Slot {
 
 Slot g_slots[kSlots];
 Slot g_folder;
+char g_folder_last[NAME_MAX + 1];  // the folder's file removed last
 volatile sig_atomic_t g_child = 0;
 std::atomic_flag g_cleaned;  // clear until the cleanup has run
 struct sigaction g_previous[kSignalCount];
@@ -131,11 +132,13 @@ void KeepOnInterrupt(std::string_view dos_path) {
   }
 }
 
-void RemoveFolderOnInterrupt(const std::string& linux_path) {
-  if (linux_path.size() >= PATH_MAX) return;
+void RemoveFolderOnInterrupt(const std::string& linux_path,
+                             const std::string& last) {
+  if (linux_path.size() >= PATH_MAX || last.size() > NAME_MAX) return;
   g_folder.used = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(g_folder.path, linux_path.c_str(), linux_path.size() + 1);
+  std::memcpy(g_folder_last, last.c_str(), last.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g_folder.used = 1;
 }
@@ -147,23 +150,30 @@ void SetInterruptChild(pid_t pid) { g_child = pid; }
 namespace {
 
 // The folder's files, then the folder, with system calls alone: the
-// directory is read by getdents64, not readdir, which may allocate.
-void RemoveFolder(const char* path) {
+// directory is read by getdents64, not readdir, which may allocate. Each
+// pass reads it from its start again, as names removed while it is read
+// may hide others; `last` goes last, so a folder left half-removed still
+// shows whose it was.
+void RemoveFolder(const char* path, const char* last) {
   const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (folder < 0) return;
   alignas(8) char buffer[4096];
-  for (;;) {
+  for (int pass = 0; pass < 1000; ++pass) {
+    lseek(folder, 0, SEEK_SET);
     const long n = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
-    if (n <= 0) break;
+    bool removed = false;
     for (long at = 0; at < n;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       const char* name = entry->d_name;
       const bool dots =
           name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-      if (!dots) unlinkat(folder, name, 0);
+      const bool kept = std::strcmp(name, last) == 0;
+      if (!dots && !kept && unlinkat(folder, name, 0) == 0) removed = true;
       at += entry->d_reclen;
     }
+    if (!removed) break;
   }
+  unlinkat(folder, last, 0);
   close(folder);
   rmdir(path);
 }
@@ -177,7 +187,7 @@ void RunInterruptCleanup() {
   for (Slot& slot : g_slots) {
     if (slot.used) unlink(slot.path);
   }
-  if (g_folder.used) RemoveFolder(g_folder.path);
+  if (g_folder.used) RemoveFolder(g_folder.path, g_folder_last);
 }
 
 }  // namespace platform

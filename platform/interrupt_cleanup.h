@@ -27,8 +27,10 @@ void RemoveOnInterrupt(std::string_view dos_path);
 void KeepOnInterrupt(std::string_view dos_path);
 
 // The folder (a Linux path) is removed with every file in it when the
-// program is interrupted: the scratch folder of a dry run. One at a time.
-void RemoveFolderOnInterrupt(const std::string& linux_path);
+// program is interrupted, the file `last` last: the scratch folder of a dry
+// run, its lock last. One at a time.
+void RemoveFolderOnInterrupt(const std::string& linux_path,
+                             const std::string& last);
 void KeepFolderOnInterrupt();
 
 // The child to end and wait for when the program is interrupted; 0 when

@@ -1,13 +1,16 @@
 #include "platform/dry_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -68,6 +71,8 @@ class DryRunTest : public ::testing::Test {
   static int ChildDryRun(void (*end)()) {
     const pid_t child = fork();
     if (child == 0) {
+      const rlimit no_core = {0, 0};  // SIGQUIT leaves no core file
+      setrlimit(RLIMIT_CORE, &no_core);
       InstallInterruptCleanup();
       std::string error;
       if (!StartDryRun(&error) || !DivertToScratch("DB\\INDEX.NEW")) _exit(3);
@@ -193,6 +198,32 @@ TEST_F(DryRunTest, NothingThatIsNotProvablyADeadRunsFolderIsRemoved) {
   EXPECT_TRUE(fs::exists(tmp_ + "/mm-dry-run.others/1.NEW"));
   (void)!write(finish[1], "x", 1);
   waitpid(live, nullptr, 0);
+}
+
+// A run killed in the moment it made its folder leaves it without its
+// LOCK: removed once it has stood still for ten minutes, never before
+// (it may be a run that is making it now).
+TEST_F(DryRunTest, AFolderKilledInTheMakingGoesOnceItIsOld) {
+  const auto half_made = [&](const std::string& name, bool with_part,
+                             time_t age) {
+    const std::string folder = tmp_ + "/" + name;
+    fs::create_directory(folder);
+    if (with_part) std::ofstream(folder + "/LOCK.part") << "";
+    const timespec times[2] = {{time(nullptr) - age, 0},
+                               {time(nullptr) - age, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+  };
+  half_made("mm-dry-run.empty1", false, 3600);
+  half_made("mm-dry-run.lpart1", true, 3600);
+  half_made("mm-dry-run.fresh1", false, 10);
+  half_made("mm-dry-run.fresh2", true, 10);
+  std::string error;
+  ASSERT_TRUE(StartDryRun(&error)) << error;
+  const std::set<std::string> after = InTmp();
+  EXPECT_FALSE(after.count("mm-dry-run.empty1"));
+  EXPECT_FALSE(after.count("mm-dry-run.lpart1"));
+  EXPECT_TRUE(after.count("mm-dry-run.fresh1"));
+  EXPECT_TRUE(after.count("mm-dry-run.fresh2"));
 }
 
 TEST_F(DryRunTest, AMissingTmpdirIsNamed) {

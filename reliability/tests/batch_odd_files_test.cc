@@ -4,20 +4,15 @@
 // nowhere, damaged parameter files, a TMPDIR that is not there. No run may
 // wait for ever, write through a link, or fail without a line saying what
 // failed; every database is kept.
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "reliability/batch_process.h"
 #include "reliability/campaign_setting.h"
 #include "reliability/tests/fault_fixture.h"
 
@@ -25,66 +20,6 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Longer than any of these runs takes, also in the sanitizer build.
-constexpr auto kDeadline = std::chrono::seconds(60);
-
-struct BatchOutcome {
-  int status = -1;  // the exit status, 128 + the signal, -1 when it hung
-  std::string out;
-  std::string err;
-};
-
-// Runs the real program in the current directory with `args`, TMPDIR set
-// to `tmpdir`, standard input empty. A run past the deadline is killed
-// with its sort child (it is in a process group of its own) and counts as
-// hung.
-BatchOutcome RunReal(Program program, const std::vector<std::string>& args,
-                     const std::string& tmpdir) {
-  const std::string binary =
-      ProgramDirectory() + "/" + std::string(ProfileOf(program).program_code);
-  const std::string out_name = tmpdir + ".out", err_name = tmpdir + ".err";
-  const pid_t child = fork();
-  if (child == 0) {
-    setpgid(0, 0);
-    setenv("TMPDIR", tmpdir.c_str(), 1);
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-    for (const std::string& arg : args) {
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  BatchOutcome outcome;
-  const auto until = std::chrono::steady_clock::now() + kDeadline;
-  int status = 0;
-  pid_t done = 0;
-  while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (done == 0) {
-    kill(-child, SIGKILL);
-    waitpid(child, &status, 0);
-  } else if (WIFEXITED(status)) {
-    outcome.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    outcome.status = 128 + WTERMSIG(status);
-  }
-  outcome.out = ReadCurrent(out_name);
-  outcome.err = ReadCurrent(err_name);
-  fs::remove(out_name);
-  fs::remove(err_name);
-  return outcome;
-}
 
 void MakeFifo(const std::string& name) {
   fs::remove(name);
@@ -296,7 +231,8 @@ TEST_P(BatchOddFilesTest, NoRunWaitsWritesThroughALinkOrFailsSilently) {
   std::map<std::string, std::string> expected[2];
   if (c.status == 0) {
     fs::create_directory("REFERENCE-TMP");
-    ASSERT_EQ(RunReal(c.program, {"--batch"}, "REFERENCE-TMP").status, 0);
+    ASSERT_EQ(RunBatchProcess(c.program, {"--batch"}, "REFERENCE-TMP").status,
+              0);
     for (int k = 0; k < 2; ++k) {
       expected[k] = ReadFolder(Folder(k));
       fs::remove_all(Folder(k));
@@ -316,7 +252,7 @@ TEST_P(BatchOddFilesTest, NoRunWaitsWritesThroughALinkOrFailsSilently) {
   std::vector<std::string> args = {"--batch"};
   args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
 
-  const BatchOutcome run = RunReal(c.program, args, tmpdir);
+  const BatchOutcome run = RunBatchProcess(c.program, args, tmpdir);
   ASSERT_NE(run.status, -1) << "the run never ended: " << run.err;
   EXPECT_EQ(run.status, c.status) << run.err;
   if (run.status != 0) {
