@@ -231,13 +231,18 @@ int CopyFileSynced(std::string_view from_dos_path,
   if (int code = ResolveDosPath(from_dos_path, &from)) return code;
   if (int code = ResolveDosPath(to_dos_path, &to)) return code;
   if (!Allowed(FileStep::kOpen, from)) return Refused(errno, from);
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a FIFO put in the index's place.
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return Refused(errno, from);
   struct stat model;
   if (!Allowed(FileStep::kStat, from) || fstat(in, &model) != 0) {
     int code = Refused(errno, from);
     close(in);
     return code;
+  }
+  if (!S_ISREG(model.st_mode)) {
+    close(in);
+    return kErrPathFileAccess;
   }
   if (!Allowed(FileStep::kCreate, to)) {
     int code = Refused(errno, to);
