@@ -474,6 +474,23 @@ bool DosFile::ReadLineView(std::string_view* line) {
   return read;
 }
 
+namespace {
+
+// Removes the file at the resolved `path`; a failure is reported, a missing
+// file only when it had to be there.
+bool Unlink(std::string_view dos_path, const std::string& path,
+            bool missing_is_fine) {
+  if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
+    const int err = errno;
+    if (err == ENOENT && missing_is_fine) return true;
+    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string KindOfFile(unsigned mode) {
   const char* kind = S_ISDIR(mode)    ? "a folder"
                      : S_ISFIFO(mode) ? "a FIFO"
@@ -499,13 +516,7 @@ bool RemoveLeftover(std::string_view dos_path) {
     ReportFailure(kErrPathFileAccess, dos_path, KindOfFile(st.st_mode));
     return false;
   }
-  if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
-    const int err = errno;
-    if (err == ENOENT) return true;
-    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
-    return false;
-  }
-  return true;
+  return Unlink(dos_path, path, true);
 }
 
 bool NameExists(std::string_view dos_path) {
@@ -518,12 +529,7 @@ bool NameExists(std::string_view dos_path) {
 bool DeleteFile(std::string_view dos_path) {
   std::string path;
   if (!Resolve(dos_path, &path)) return false;
-  if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
-    const int err = errno;
-    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
-    return false;
-  }
-  return true;
+  return Unlink(dos_path, path, false);
 }
 
 bool FileExists(std::string_view dos_path) {

@@ -18,6 +18,16 @@ struct Rewritten {
 
 class PermissionsTest : public FaultTest {
  protected:
+  // Fresh databases and the program's settings, and a first run that
+  // makes the files it keeps beside them.
+  void FirstRun(Program program) {
+    std::filesystem::remove_all(scratch_.path() + "/DB1");
+    std::filesystem::remove_all(scratch_.path() + "/DB2");
+    MakeDatabases("", 40);
+    WriteParameters(program);
+    ASSERT_EQ(RunCase(program).outcome, Outcome::kFinished);
+  }
+
   mode_t ModeOf(const std::string& name) {
     struct stat st;
     EXPECT_EQ(stat((scratch_.path() + "/" + name).c_str(), &st), 0) << name;
@@ -40,12 +50,7 @@ TEST_F(PermissionsTest, RewrittenFilesKeepTheirMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ProfileOf(c.program).program_code));
-    std::filesystem::remove_all(scratch_.path() + "/DB1");
-    std::filesystem::remove_all(scratch_.path() + "/DB2");
-    MakeDatabases("", 40);
-    WriteParameters(c.program);
-    // The first run makes the files a program keeps beside its settings.
-    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    FirstRun(c.program);
     for (const Rewritten& f : c.files) {
       ASSERT_EQ(chmod((scratch_.path() + "/" + f.name).c_str(), f.mode), 0)
           << f.name;
@@ -74,11 +79,7 @@ TEST_F(PermissionsTest, RewrittenFilesKeepTheirOwnerInARunAsRoot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(ProfileOf(c.program).program_code));
-    std::filesystem::remove_all(scratch_.path() + "/DB1");
-    std::filesystem::remove_all(scratch_.path() + "/DB2");
-    MakeDatabases("", 40);
-    WriteParameters(c.program);
-    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    FirstRun(c.program);
     for (const std::string& name : c.files) {
       ASSERT_EQ(chown((scratch_.path() + "/" + name).c_str(), kOwner, kGroup),
                 0)
