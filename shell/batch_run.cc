@@ -14,15 +14,15 @@ namespace shell {
 
 int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err) {
   const std::string code(profile.program_code);
-  // Without its parameter file the program would write one of defaults and
-  // work on whatever they name; a batch run does only what it was set to.
+  // Something else by that name (a FIFO would hold the run for ever).
   if (platform::NameExists(profile.parameter_file) &&
       platform::FileSize(profile.parameter_file) < 0) {
-    // Something else by that name (a FIFO would hold the run for ever).
     std::fprintf(err, "%s: %s is not a regular file\n", code.c_str(),
                  std::string(profile.parameter_file).c_str());
     return kExitFailed;
   }
+  // Without its parameter file the program would write one of defaults and
+  // work on whatever they name; a batch run does only what it was set to.
   if (platform::FileSize(profile.parameter_file) <= 0) {
     std::fprintf(err,
                  "%s: %s not found in the current directory; a run on a "

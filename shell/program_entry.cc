@@ -129,8 +129,8 @@ void ReserveClosedStreams() {
 // stops its start is said once the terminal is given back.
 std::string StartDryRunIf(bool dry_run) {
   std::string refusal;
-  if (dry_run && !platform::StartDryRun(&refusal)) return refusal;
-  return "";
+  if (dry_run) platform::StartDryRun(&refusal);
+  return refusal;
 }
 
 void SayRefusal(const ProgramProfile& profile, const std::string& refusal) {
