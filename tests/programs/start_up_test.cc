@@ -182,28 +182,30 @@ TEST(StartUpTest, AColorsFileOrParameterFileThatCannotBeReadIsAnError) {
   const struct {
     const char* name;
     void (*make)(const ScratchDirectory&);
+    int open_error;   // the open of colors.mmf fails with it, 0: it does not
+    bool at_colours;  // the start-up ends before the parameter file
     const char* report;
     const char* message;
   } cases[] = {
       {"colours folder",
-       [](const ScratchDirectory& dir) { dir.MakeDirectory("colors.mmf"); },
-       "An error has occured:  75 ,in section:  1 ",
+       [](const ScratchDirectory& dir) { dir.MakeDirectory("colors.mmf"); }, 0,
+       true, "An error has occured:  75 ,in section:  1 ",
        "The error reported was: \"Path / File access error\""},
       {"colours FIFO",
        [](const ScratchDirectory&) {
          ASSERT_EQ(mkfifo("colors.mmf", 0644), 0);
        },
-       "An error has occured:  75 ,in section:  1 ",
+       0, true, "An error has occured:  75 ,in section:  1 ",
        "The error reported was: \"Path / File access error\""},
       {"colours not readable",
        [](const ScratchDirectory& dir) {
          dir.Write("colors.mmf", std::string(8, '\x01'));
        },
-       "An error has occured:  70 ,in section:  1 ",
+       EACCES, true, "An error has occured:  70 ,in section:  1 ",
        "The error reported was: \"Permission denied\""},
       {"parameter FIFO",
        [](const ScratchDirectory&) { ASSERT_EQ(mkfifo("RBRX.PRM", 0644), 0); },
-       "An error has occured:  75 ,in section:  600 ",
+       0, false, "An error has occured:  75 ,in section:  600 ",
        "The error reported was: \"Path / File access error\""},
   };
   for (const auto& c : cases) {
@@ -211,8 +213,8 @@ TEST(StartUpTest, AColorsFileOrParameterFileThatCannotBeReadIsAnError) {
     ScratchDirectory dir;
     c.make(dir);
     testing_support::FileFaults faults;
-    if (std::string(c.name) == "colours not readable") {
-      faults.FailEvery(platform::FileStep::kOpen, "colors.mmf", EACCES);
+    if (c.open_error != 0) {
+      faults.FailEvery(platform::FileStep::kOpen, "colors.mmf", c.open_error);
     }
     ProgramRun run(catclean::RbrxProfile());
     ASSERT_TRUE(run.Run());
@@ -220,8 +222,10 @@ TEST(StartUpTest, AColorsFileOrParameterFileThatCannotBeReadIsAnError) {
     EXPECT_EQ(ProgramRun::TrimmedRow(7), c.message);
     EXPECT_NE(ProgramRun::ScreenText().find("RBRX has been active for"),
               std::string::npos);
-    EXPECT_FALSE(dir.Exists("RBRX.PRM") && c.name[0] == 'c')
-        << "the start-up went on past the colours";
+    if (c.at_colours) {
+      EXPECT_FALSE(dir.Exists("RBRX.PRM"))
+          << "the start-up went on past the colours";
+    }
   }
 }
 
