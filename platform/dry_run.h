@@ -15,9 +15,15 @@ namespace platform {
 void SetDryRun(bool on);
 bool DryRun();
 
+// Starts a dry run of the program: first removes the scratch folders of
+// dry runs that ended without removing their own (killed outright), then
+// makes this run's, which an interrupt takes along. False, with *error
+// naming TMPDIR and the reason, when no scratch folder can be made there.
+bool StartDryRun(std::string* error);
+
 // From now on `dos_path` stands for a file, not yet made, in a private
 // temporary folder. Returns false (nothing diverted) when no scratch folder
-// could be made.
+// could be made, after reporting why (TMPDIR named).
 bool DivertToScratch(std::string_view dos_path);
 // From now on `dos_path` stands for the file `to_dos_path` stands for.
 void Divert(std::string_view dos_path, std::string_view to_dos_path);

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -44,6 +45,12 @@ class InterruptsHeld {
  private:
   sigset_t saved_;
 };
+// The folder (a Linux path) is removed with every file in it when the
+// program is interrupted, the file `last` last: the scratch folder of a dry
+// run, its lock last. One at a time.
+void RemoveFolderOnInterrupt(const std::string& linux_path,
+                             const std::string& last);
+void KeepFolderOnInterrupt();
 
 // The child to end and wait for when the program is interrupted; 0 when
 // none runs.
@@ -51,7 +58,7 @@ void SetInterruptChild(pid_t pid);
 
 // The cleanup itself, once per process: ends the child (SIGTERM, then
 // SIGKILL when it does not end within a few seconds), waits for it, and
-// removes the registered files. Async-signal-safe.
+// removes the registered files and folder. Async-signal-safe.
 void RunInterruptCleanup();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/atomic_replace.h"
+#include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/batch_keys.h"
@@ -49,6 +50,18 @@ void WriteJsonSummary(int status, FILE* out,
 int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err, bool json) {
   const std::string code(profile.program_code);
   ResetState(profile);
+  // Something else by that name (a FIFO would hold the run for ever).
+  if (platform::NameExists(profile.parameter_file) &&
+      platform::FileSize(profile.parameter_file) < 0) {
+    const std::string what =
+        std::string(profile.parameter_file) + " is not a regular file";
+    std::fprintf(err, "%s: %s\n", code.c_str(), what.c_str());
+    if (json) {
+      NoteFailure(what);
+      WriteJsonSummary(kExitFailed, out);
+    }
+    return kExitFailed;
+  }
   // Without its parameter file the program would write one of defaults and
   // work on whatever they name; a batch run does only what it was set to.
   if (platform::FileSize(profile.parameter_file) <= 0) {
@@ -67,6 +80,7 @@ int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err, bool json) {
   platform::SetKeySource(BatchKey);
   int status = RunProgram(profile);
   platform::SetKeySource(nullptr);
+  StopBatchKeys();
   StopLineReporter();
 
   if (json) {

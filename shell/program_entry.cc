@@ -167,7 +167,22 @@ void ReserveClosedStreams() {
   }
 }
 
-int RunOnTerminal(const ProgramProfile& profile) {
+// A dry run's scratch folder is made and removed inside the interrupt
+// cleanup, so an interrupt at any moment of the run takes it along. What
+// stops its start is said once the terminal is given back.
+std::string StartDryRunIf(bool dry_run) {
+  std::string refusal;
+  if (dry_run) platform::StartDryRun(&refusal);
+  return refusal;
+}
+
+void SayRefusal(const ProgramProfile& profile, const std::string& refusal) {
+  if (refusal.empty()) return;
+  std::fprintf(stderr, "%s: %s\n", std::string(profile.program_code).c_str(),
+               refusal.c_str());
+}
+
+int RunOnTerminal(const ProgramProfile& profile, bool dry_run) {
   std::string error;
   if (!platform::TerminalStart(&error)) {
     const std::string code(profile.program_code);
@@ -177,24 +192,32 @@ int RunOnTerminal(const ProgramProfile& profile) {
   }
   // In front of the terminal's handlers, which it hands the signal on to.
   platform::InstallInterruptCleanup();
+  const std::string refusal = StartDryRunIf(dry_run);
   platform::SetScreenChangeHook([] { platform::TerminalPaint(false); });
   platform::SetFrameDueQuery(platform::TerminalFrameDue);
   platform::SetShowScreenHook([] { platform::TerminalPaint(true); });
-  int status = RunProgram(profile);
+  int status = refusal.empty() ? RunProgram(profile) : kExitFailed;
   platform::SetScreenChangeHook(nullptr);
   platform::SetFrameDueQuery(nullptr);
   platform::SetShowScreenHook(nullptr);
+  platform::EndDryRun();
   platform::RemoveInterruptCleanup();
   platform::TerminalStop();
+  SayRefusal(profile, refusal);
   return status;
 }
 
 // A run without a terminal cleans up after an interrupt just the same (a
 // nightly job that is stopped, say).
-int RunWithoutTerminal(const ProgramProfile& profile, bool json) {
+int RunWithoutTerminal(const ProgramProfile& profile, bool dry_run,
+                       bool json) {
   platform::InstallInterruptCleanup();
-  int status = RunBatch(profile, stdout, stderr, json);
+  const std::string refusal = StartDryRunIf(dry_run);
+  int status =
+      refusal.empty() ? RunBatch(profile, stdout, stderr, json) : kExitFailed;
+  platform::EndDryRun();
   platform::RemoveInterruptCleanup();
+  SayRefusal(profile, refusal);
   return Finish(profile, status);
 }
 
@@ -221,8 +244,9 @@ int Run(const ProgramProfile& profile, const CommandLine& line) {
                           stderr)) {
     return kExitFailed;
   }
-  int status =
-      line.batch ? RunWithoutTerminal(profile, line.json) : RunOnTerminal(profile);
+  int status = line.batch
+                   ? RunWithoutTerminal(profile, line.dry_run, line.json)
+                   : RunOnTerminal(profile, line.dry_run);
   ForgetListedPaths();
   return status;
 }
@@ -258,10 +282,7 @@ int ProgramMain(const ProgramProfile& profile, int argc, char** argv) {
       break;
   }
   SetBackupsKept(line.keep_backups);
-  platform::SetDryRun(line.dry_run);
-  int status = Run(profile, line);
-  platform::EndDryRun();
-  return status;
+  return Run(profile, line);
 }
 
 }  // namespace shell

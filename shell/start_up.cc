@@ -91,6 +91,9 @@ void StartUp(const ProgramProfile& profile) {
   InstallErrorTrap();
   s.current_section = profile.sections.start_up;
   s.run_clock = static_cast<float>(platform::TimeOfDay());
+  // The texts come first: a colours file that cannot be read ends in the
+  // error report, which names the failure by its text.
+  BuildErrorMessageTable();
   LoadColorScheme();
   TitleScreen();
   {
@@ -100,7 +103,6 @@ void StartUp(const ProgramProfile& profile) {
       s.field_column[k] = profile.fields[k - 1].value_column;
     }
   }
-  BuildErrorMessageTable();
   {
     ScopedSection section(profile.sections.key_table);
     BuildKeyCodeTable();

@@ -59,7 +59,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   shell::PlainHeader();
   platform::DosFile work;
   titlework::RemoveWorkFilesOnInterrupt();
-  work.Open(titlework::kWorkFile, platform::OpenMode::kOutput);
+  work.Open(titlework::kWorkFile, platform::OpenMode::kCreateFresh);
   work.Close();
   int32_t gathered = 0;
 

@@ -86,7 +86,7 @@ int32_t GatherTitles(const TitleKeyFunction& key_of, bool include_flagged) {
   shell::PlainHeader();
   platform::DosFile work;
   RemoveWorkFilesOnInterrupt();
-  work.Open(kWorkFile, platform::OpenMode::kOutput);
+  work.Open(kWorkFile, platform::OpenMode::kCreateFresh);
   work.Close();
   int32_t gathered = 0;
   shell::ForEachDatabase([&](const std::string& directory, int number) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "shell/backups_kept.h"
 #include "sorter/ordl_profile.h"
 #include "tests/programs/batch_test_support.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/lock_holder.h"
 #include "tools/category_names.h"
 
@@ -313,14 +315,84 @@ TEST_F(BatchRunTest, AMissingParameterFileIsAnErrorAndNoDefaultsAreWritten) {
   }
 }
 
-TEST_F(BatchRunTest, ADamagedParameterFileEndsTheRun) {
+// A run nobody watches repairs nothing: the short file stays as it is for
+// its owner to mend, and one line says what is wrong with it.
+TEST_F(BatchRunTest, AShortParameterFileIsLeftAsItIsAndNamed) {
+  for (const ProgramCase& c : kPrograms) {
+    SCOPED_TRACE(c.name);
+    const std::string name(c.profile().parameter_file);
+    const std::string whole =
+        ParameterFileText(c.options, ".\\", {"RECIPES\\", "DESSERTS\\"});
+    // An editor that strips the trailing empty lines leaves the options,
+    // the output path and the two databases.
+    std::string stripped = whole;
+    while (stripped.ends_with("\r\n\r\n")) stripped.resize(stripped.size() - 2);
+    const std::string expected =
+        std::to_string(c.options.size() + 91) + " expected\n";
+    const struct {
+      std::string text;
+      std::string line;
+    } damage[] = {
+        {stripped,
+         std::to_string(c.options.size() + 3) + " lines, " + expected},
+        {"Y\r\nN\r\n", "2 lines, " + expected},
+        {"Y\r\nN", "2 lines, " + expected},
+        {"Y", "1 line, " + expected},
+    };
+    for (const auto& d : damage) {
+      ScratchDirectory dir;
+      batch_testing::WriteDatabases(dir);
+      dir.Write(name, d.text);
+      const FolderState before = ReadFolder();
+      CaughtStream out, err;
+      EXPECT_EQ(RunBatch(c.profile(), out.file(), err.file()), 1);
+      EXPECT_EQ(err.Text(), name + ": " + d.line);
+      EXPECT_EQ(out.Text(), "");
+      EXPECT_TRUE(ReadFolder() == before) << "a file was made or changed";
+    }
+  }
+}
+
+TEST_F(BatchRunTest, AParameterFileThatIsNoRegularFileIsRefusedAtOnce) {
   ScratchDirectory dir;
-  dir.Write("RBRX.PRM", "Y\r\nN\r\n");
+  batch_testing::WriteDatabases(dir);
+  ASSERT_EQ(mkfifo("RBRX.PRM", 0644), 0);
   EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
-  EXPECT_NE(err_.Text().find("problem with your configuration file"),
-            std::string::npos)
-      << err_.Text();
-  EXPECT_EQ(out_.Text(), "");
+  EXPECT_EQ(err_.Text(), "RBRX: RBRX.PRM is not a regular file\n");
+}
+
+// A path that passed the batch run's own checks and fails those of the
+// start a moment later (a disk failing, a folder taken away) still ends
+// in a line naming it.
+TEST_F(BatchRunTest, APathRefusedOnlyAtTheStartIsNamed) {
+  const struct {
+    const char* name;
+    const char* failing;
+    int err;
+    std::string line;
+  } cases[] = {
+      {"database", "RECIPES/INDEX.MME", EIO,
+       "RBRX: Database File 1 RECIPES\\: Device i/o error\n"},
+      {"output", "CAT.TXT", EACCES,
+       "RBRX: Output path .\\: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    PrepareFolder(dir, kPrograms[0]);
+    const FolderState before = ReadFolder();
+    CaughtStream out, err;
+    {
+      testing_support::FileFaults faults;
+      // The batch run's check opens it first; the second open is the one
+      // of the start.
+      faults.FailEvery(platform::FileStep::kOpen, c.failing, c.err, 2);
+      EXPECT_EQ(RunBatch(catclean::RbrxProfile(), out.file(), err.file()), 1);
+    }
+    EXPECT_EQ(err.Text(), c.line);
+    EXPECT_EQ(out.Text(), "");
+    EXPECT_TRUE(ReadFolder() == before);
+  }
 }
 
 TEST_F(BatchRunTest, AFailingDatabaseGivesTheErrorReportAndWhatItWorkedOn) {

@@ -305,7 +305,7 @@ const FailureCase kFailures[] = {
      "Database File 2 DESSERTS\\"},
     {"damaged parameter file",
      [](const ScratchDirectory& dir) { dir.Write("RBRX.PRM", "Y\r\nY\r\n"); },
-     {"Sorry, there has been a problem with your configuration file"},
+     {"RBRX.PRM: 2 lines, 99 expected"},
      nullptr},
 };
 
