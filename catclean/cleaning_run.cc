@@ -121,7 +121,7 @@ void CleanDatabase(const std::string& directory, int number,
   shell::NoteDatabaseFigure("recipes_read", std::max(record_count - 1, 0));
   shell::NoteDatabaseFigure("categories_changed",
                             counts.changed_count - changed_before);
-  shell::NoteBackupKept(mmdb::CommitIndexReplacement(directory, chosen));
+  shell::NoteBackupKept(shell::CommitIndexReplacement(directory, chosen));
 }
 
 }  // namespace

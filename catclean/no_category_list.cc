@@ -6,14 +6,15 @@
 #include "catclean/rbrx_counts.h"
 #include "catclean/rbrx_sections.h"
 #include "catclean/report_lines.h"
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
 #include "platform/ascii.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "platform/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/run_summary.h"
 #include "shell/state.h"
@@ -47,7 +48,7 @@ void ListDatabase(const std::string& directory, int number,
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
 
   platform::DosFile index;
-  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  index.Open(mmdb::LiveIndexPath(directory), platform::OpenMode::kReadOnly);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(index);
   const long listed_before = counts.no_category_count;

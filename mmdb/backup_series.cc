@@ -2,7 +2,6 @@
 
 #include "mmdb/index_swap.h"
 #include "platform/atomic_replace.h"
-#include "platform/dry_run.h"
 #include "platform/failure.h"
 
 namespace mmdb {
@@ -21,10 +20,6 @@ SlotHolds LookAtSlot(const std::string& folder, const std::string& slot_path,
     platform::ReportRefusal(code);
   }
   return live ? SlotHolds::kLiveIndex : SlotHolds::kBackup;
-}
-
-void Remove(const std::string& path) {
-  if (int code = platform::RemoveFile(path)) platform::ReportRefusal(code);
 }
 
 }  // namespace
@@ -100,45 +95,44 @@ RoomPlan PlanRoom(const BackupSeries& series, int backups_kept,
 }
 
 void MakeRoom(const BackupSeries& series, const RoomPlan& plan,
-              const RoomSteps& steps) {
+              const RoomSteps& steps, const IndexFileSteps& file_steps) {
   const std::string& folder = series.folder;
   const std::string_view code = series.backup_code;
   const int end = plan.rotation_end;
-  // A dry run leaves every file where it is; the slots are free all the
-  // same.
-  const bool moves = !platform::DryRun();
+  const auto remove = [&file_steps](const std::string& path) {
+    if (int failure = file_steps.remove_file(path)) {
+      platform::ReportRefusal(failure);
+    }
+  };
   // Oldest first, so a stop half-way has let only the oldest go.
   for (int slot = kBackupSlots - 1; slot >= 0; --slot) {
     if (!plan.remove[slot]) continue;
-    if (moves) Remove(folder + BackupSlotName(code, slot));
+    remove(folder + BackupSlotName(code, slot));
     if (steps.removed) steps.removed(slot);
   }
   // An empty placeholder, or a second name of the live index, is no backup:
   // its name goes, the index keeps its own.
-  if (end < kBackupSlots && moves && !plan.remove[end] &&
+  if (end < kBackupSlots && !plan.remove[end] &&
       (series.slots[end] == SlotHolds::kPlaceholder ||
        series.slots[end] == SlotHolds::kLiveIndex)) {
-    Remove(folder + BackupSlotName(code, end));
+    remove(folder + BackupSlotName(code, end));
   }
   // A copy an interrupted swap did not finish is no backup.
   const std::string copy = folder + CopyNameFor(BackupSlotName(code, 0));
   int64_t copy_size = -1;
-  int copy_code = platform::LookUpFile(copy, &copy_size);
-  if (copy_code == 0 && copy_size >= 0 && moves) {
-    copy_code = platform::RemoveFile(copy);
+  if (int failure = platform::LookUpFile(copy, &copy_size)) {
+    platform::ReportRefusal(failure);
   }
-  if (copy_code != 0) platform::ReportRefusal(copy_code);
+  if (copy_size >= 0) remove(copy);
 
   // Highest first, so each rename goes to a name just freed. A rename that
   // fails ends the run there: the series keeps a gap, which the next scan
   // stops at, and slot 0 still holds its backup.
   for (int k = end; k >= 1; --k) {
-    if (moves) {
-      if (int failure =
-              platform::RenameNoReplace(folder + BackupSlotName(code, k - 1),
-                                        folder + BackupSlotName(code, k))) {
-        platform::ReportRefusal(failure);
-      }
+    if (int failure =
+            file_steps.rename_no_replace(folder + BackupSlotName(code, k - 1),
+                                         folder + BackupSlotName(code, k))) {
+      platform::ReportRefusal(failure);
     }
     if (steps.renamed_into) steps.renamed_into(k);
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "mmdb/index_file_steps.h"
+
 namespace mmdb {
 
 inline constexpr int kBackupSlots = 10;
@@ -72,9 +74,10 @@ struct RoomSteps {
 // interrupted swap left, then renames each backup below that slot up one,
 // highest first. A failing step goes to the error trap: the series then
 // has a gap that the next scan stops at, and slot 0 still holds its
-// backup. A dry run moves nothing, but tells its steps all the same.
+// backup. Every removal and rename goes through `file_steps` (which in a
+// dry run moves nothing), and `steps` is told of each all the same.
 void MakeRoom(const BackupSeries& series, const RoomPlan& plan,
-              const RoomSteps& steps);
+              const RoomSteps& steps, const IndexFileSteps& file_steps);
 
 }  // namespace mmdb
 

@@ -2,10 +2,8 @@
 
 #include "mmdb/backup_series.h"
 #include "mmdb/index_folder.h"
-#include "mmdb/index_swap.h"
 #include "mmdb/recipe_index.h"
 #include "platform/atomic_replace.h"
-#include "platform/dry_run.h"
 #include "platform/failure.h"
 #include "platform/interrupt_cleanup.h"
 
@@ -13,7 +11,8 @@ namespace mmdb {
 
 std::string PrepareIndexBackup(const std::string& directory,
                                std::string_view backup_code, int backups_kept,
-                               const BackupNotices& notices) {
+                               const BackupNotices& notices,
+                               const IndexFileSteps& file_steps) {
   const BackupSeries series = ScanBackupSeries(
       IndexFolderOf(directory), backup_code, /*all_slots=*/backups_kept > 0);
   const RoomPlan plan = PlanRoom(series, backups_kept, /*spare_slot=*/-1);
@@ -23,29 +22,22 @@ std::string PrepareIndexBackup(const std::string& directory,
   }
   RoomSteps steps;
   steps.renamed_into = notices.renamed_into;
-  MakeRoom(series, plan, steps);
+  MakeRoom(series, plan, steps, file_steps);
 
   const std::string chosen_name = BackupSlotName(backup_code, 0);
   if (notices.name_chosen) notices.name_chosen(chosen_name, plan.rotation_end);
-  if (platform::DryRun()) return chosen_name;
-  if (int code = platform::CreateEmptyFile(series.folder + chosen_name)) {
+  if (int code = file_steps.create_empty_file(series.folder + chosen_name)) {
     platform::ReportRefusal(code);
   }
   return chosen_name;
 }
 
-bool OpenNewIndex(const std::string& folder, int64_t room,
+bool OpenNewIndex(const std::string& fresh, int64_t room,
                   platform::DosFile& new_index) {
-  // A dry run writes the new index outside the database.
-  if (platform::DryRun() && !platform::DivertToScratch(folder + "INDEX.NEW")) {
-    platform::ReportFailure(platform::kErrPathFileAccess);
-    return false;
-  }
   // The database is locked for this run, so an INDEX.NEW here is a
   // leftover of an interrupted one; the new one is made afresh and
   // exclusively, never opened as a file some other writer still holds,
   // nor written through a link planted under its name.
-  const std::string fresh = folder + "INDEX.NEW";
   if (platform::FileExists(fresh)) {
     const int code = platform::RemoveFile(fresh);
     if (code != 0) platform::ReportRefusal(code);
@@ -63,18 +55,21 @@ bool OpenNewIndex(const std::string& folder, int64_t room,
 
 void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
                    platform::DosFile& old_index, platform::DosFile& new_index,
-                   const BackupNotices& notices) {
+                   const BackupNotices& notices,
+                   const IndexFileSteps& file_steps) {
   // The old index is only ever read, so it is opened for reading alone:
   // that neither needs write permission nor creates a missing file.
   const std::string folder = IndexFolderOf(directory);
   if (!old_index.Open(folder + "INDEX.MME", platform::OpenMode::kReadOnly)) {
     return;
   }
-  // Once copied it is the backup, which nothing reads soon; a dry run
-  // leaves it the live index.
-  if (!platform::DryRun()) old_index.ForgetPagesOnClose();
+  if (file_steps.old_index_retires) old_index.ForgetPagesOnClose();
   const int32_t records = RecordCount(old_index);
-  if (!OpenNewIndex(folder, int64_t{records} * kRecordSize, new_index)) return;
+  std::string fresh;
+  if (!file_steps.new_index_path(folder, &fresh) ||
+      !OpenNewIndex(fresh, int64_t{records} * kRecordSize, new_index)) {
+    return;
+  }
   // A file shorter than one record has no record 1 to carry over, and the
   // new index must not gain one.
   if (records >= 1) {
@@ -86,20 +81,10 @@ void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
 }
 
 std::string CommitIndexReplacement(const std::string& directory,
-                                   const std::string& chosen_name) {
-  const std::string folder = IndexFolderOf(directory);
-  if (platform::DryRun()) {
-    // Nothing is renamed; what the run reads of this index from now on is
-    // the new one, as after a real swap, by either name of its folder.
-    platform::Divert(directory + "INDEX.MME", folder + "INDEX.NEW");
-    platform::Divert(folder + "INDEX.MME", folder + "INDEX.NEW");
-    return "";
-  }
-  SwapOutcome outcome;
-  const bool live =
-      ReplaceIndexWith(folder, "INDEX.NEW", chosen_name, &outcome);
-  platform::KeepOnInterrupt(folder + "INDEX.NEW");
-  return live && outcome.kept_backup ? chosen_name : "";
+                                   const std::string& chosen_name,
+                                   const IndexFileSteps& file_steps) {
+  return file_steps.put_in_place(directory, IndexFolderOf(directory),
+                                 chosen_name);
 }
 
 }  // namespace mmdb

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "mmdb/index_file_steps.h"
 #include "platform/dos_file.h"
 
 namespace mmdb {
@@ -38,21 +39,23 @@ struct BackupNotices {
 // keeps the limit.
 std::string PrepareIndexBackup(const std::string& directory,
                                std::string_view backup_code, int backups_kept,
-                               const BackupNotices& notices);
+                               const BackupNotices& notices,
+                               const IndexFileSteps& file_steps);
 
-// INDEX.NEW of `folder` (a folder as IndexFolderOf gives it) made afresh
-// and exclusively, a leftover of an interrupted run removed first, room for
-// `room` bytes reserved and the file removed again if the program is
-// interrupted; a dry run makes it outside the database. False (after the
-// error trap) when it could not be made.
-bool OpenNewIndex(const std::string& folder, int64_t room,
+// The new index `fresh` (INDEX.NEW of a folder as IndexFolderOf gives it,
+// or a dry run's scratch file) made afresh and exclusively, a leftover of
+// an interrupted run removed first, room for `room` bytes reserved and the
+// file removed again if the program is interrupted. False (after the error
+// trap) when it could not be made.
+bool OpenNewIndex(const std::string& fresh, int64_t room,
                   platform::DosFile& new_index);
 
 // Opens directory + INDEX.MME for reading and INDEX.NEW (made afresh) for
 // writing and copies record 1.
 void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
                    platform::DosFile& old_index, platform::DosFile& new_index,
-                   const BackupNotices& notices);
+                   const BackupNotices& notices,
+                   const IndexFileSteps& file_steps);
 
 // With both files closed by the caller: makes INDEX.NEW the live index and
 // keeps the old one under the chosen name (see ReplaceIndexWith). A failure
@@ -60,7 +63,8 @@ void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
 // old index is kept under, "" when none was kept (a dry run, or no old
 // index left to keep).
 std::string CommitIndexReplacement(const std::string& directory,
-                                   const std::string& chosen_name);
+                                   const std::string& chosen_name,
+                                   const IndexFileSteps& file_steps);
 
 }  // namespace mmdb
 

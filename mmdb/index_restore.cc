@@ -32,7 +32,7 @@ void CopyToNewIndex(const std::string& folder, const std::string& backup_name,
   if (!source.Open(folder + backup_name, platform::OpenMode::kReadOnly)) {
     return;
   }
-  if (!OpenNewIndex(folder, length, copy)) return;
+  if (!OpenNewIndex(folder + "INDEX.NEW", length, copy)) return;
   std::vector<char> chunk(kCopyChunk);
   for (int64_t offset = 0; offset < length;) {
     const size_t n = static_cast<size_t>(
@@ -115,7 +115,7 @@ void RestoreIndexBackup(const std::string& directory,
       report->moved = true;
       if (filled == slot + 1) report->backup_now = BackupSlotName(code, filled);
     };
-    MakeRoom(series, plan, steps);
+    MakeRoom(series, plan, steps, RealIndexSteps());
     SwapOutcome outcome;
     const LiveOnLeave live_on_leave{&outcome, report};
     ReplaceIndexWith(folder, "INDEX.NEW", BackupSlotName(code, 0), &outcome);

@@ -10,7 +10,6 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
-#include "platform/dry_run.h"
 #include "platform/failure.h"
 
 namespace platform {
@@ -138,8 +137,6 @@ int ResolveDosPath(std::string_view dos_path, std::string* linux_path) {
     path += matched;
   }
   if (path.empty()) path = "/";
-  // A dry run's index files live elsewhere (dry_run.h).
-  if (const std::string* diverted = DivertedPath(path)) path = *diverted;
   *linux_path = path;
   return 0;
 }

@@ -32,7 +32,7 @@ constexpr char kLockBeingMade[] = "LOCK.part";
 constexpr time_t kHalfMadeAge = 600;
 
 bool dry_run = false;
-std::map<std::string, std::string> diversions;  // resolved path -> file
+std::map<std::string, std::string> stand_ins;  // resolved path -> file
 std::string scratch_folder;
 int scratch_count = 0;
 int scratch_lock = -1;
@@ -201,7 +201,7 @@ bool StartDryRun(std::string* error) {
   return true;
 }
 
-bool DivertToScratch(std::string_view dos_path) {
+bool NewScratchFile(std::string_view dos_path, std::string* scratch_path) {
   std::string path;
   if (ResolveDosPath(dos_path, &path) != 0) return false;
   if (!MakeScratchFolder()) {
@@ -210,28 +210,25 @@ bool DivertToScratch(std::string_view dos_path) {
                   ScratchFailure(err));
     return false;
   }
-  diversions[path] =
+  *scratch_path =
       scratch_folder + "/" + std::to_string(++scratch_count) + ".NEW";
+  stand_ins[path] = *scratch_path;
   return true;
 }
 
-void Divert(std::string_view dos_path, std::string_view to_dos_path) {
-  std::string to;
-  if (ResolveDosPath(to_dos_path, &to) != 0) return;
-  // The key is the path as it resolves without any diversion of its own.
+void StandIn(std::string_view dos_path, std::string_view to_dos_path) {
   std::string path;
-  const bool had = ResolveDosPath(dos_path, &path) == 0;
-  if (!had) return;
-  for (auto it = diversions.begin(); it != diversions.end(); ++it) {
-    if (it->second == path) path = it->first;
-  }
-  diversions[path] = to;
+  if (ResolveDosPath(dos_path, &path) != 0) return;
+  stand_ins[path] = StandInFor(to_dos_path);
 }
 
-const std::string* DivertedPath(const std::string& linux_path) {
-  if (diversions.empty()) return nullptr;
-  auto it = diversions.find(linux_path);
-  return it == diversions.end() ? nullptr : &it->second;
+std::string StandInFor(std::string_view dos_path) {
+  std::string path;
+  if (stand_ins.empty() || ResolveDosPath(dos_path, &path) != 0) {
+    return std::string(dos_path);
+  }
+  auto it = stand_ins.find(path);
+  return it == stand_ins.end() ? std::string(dos_path) : it->second;
 }
 
 void EndDryRun() {
@@ -247,7 +244,7 @@ void EndDryRun() {
   scratch_lock = -1;
   scratch_folder.clear();
   scratch_count = 0;
-  diversions.clear();
+  stand_ins.clear();
   dry_run = false;
 }
 

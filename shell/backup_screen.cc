@@ -2,6 +2,7 @@
 
 #include "mmdb/backup_series.h"
 #include "platform/beep.h"
+#include "platform/dry_run.h"
 #include "platform/screen.h"
 #include "shell/backups_kept.h"
 #include "shell/furniture.h"
@@ -84,17 +85,27 @@ mmdb::BackupNotices BackupScreenNotices(const BackupScreen& screen,
   return notices;
 }
 
+const mmdb::IndexFileSteps& RunIndexSteps() {
+  return platform::DryRun() ? mmdb::DryIndexSteps() : mmdb::RealIndexSteps();
+}
+
 std::string PrepareIndexBackup(const std::string& directory,
                                const BackupScreen& screen) {
   return mmdb::PrepareIndexBackup(directory, screen.backup_code, BackupsKept(),
-                                  BackupScreenNotices(screen, directory));
+                                  BackupScreenNotices(screen, directory),
+                                  RunIndexSteps());
 }
 
 void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
                    const std::string& chosen_name, platform::DosFile& old_index,
                    platform::DosFile& new_index) {
   mmdb::BeginNewIndex(directory, chosen_name, old_index, new_index,
-                      BackupScreenNotices(screen, directory));
+                      BackupScreenNotices(screen, directory), RunIndexSteps());
+}
+
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name) {
+  return mmdb::CommitIndexReplacement(directory, chosen_name, RunIndexSteps());
 }
 
 }  // namespace shell

@@ -38,13 +38,18 @@ struct BackupScreen {
 mmdb::BackupNotices BackupScreenNotices(const BackupScreen& screen,
                                         const std::string& directory);
 
+// The index steps of this run: a dry run's change no database.
+const mmdb::IndexFileSteps& RunIndexSteps();
+
 // The backup steps of a run as `screen` shows them, with the run's
-// --keep-backups: see mmdb/index_backup.h.
+// --keep-backups and index steps: see mmdb/index_backup.h.
 std::string PrepareIndexBackup(const std::string& directory,
                                const BackupScreen& screen);
 void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
                    const std::string& chosen_name, platform::DosFile& old_index,
                    platform::DosFile& new_index);
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name);
 
 }  // namespace shell
 

@@ -388,7 +388,7 @@ DatabaseChanges RewriteInSortedOrder(const std::string& directory,
   shell::NoteDatabaseFigure("titles_changed", changes.titles_changed);
   shell::NoteDatabaseFigure("recipes_moved", changes.recipes_moved);
   if (preview) preview->DatabaseDone(directory, changes);
-  shell::NoteBackupKept(mmdb::CommitIndexReplacement(directory, chosen_name));
+  shell::NoteBackupKept(shell::CommitIndexReplacement(directory, chosen_name));
   return changes;
 }
 

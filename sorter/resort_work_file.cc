@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/work_file_line.h"
@@ -65,7 +66,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
 
   titlework::AnnounceDatabase(directory, number);
   platform::DosFile index;
-  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  index.Open(mmdb::LiveIndexPath(directory), platform::OpenMode::kReadOnly);
   work.Open(titlework::kWorkFile, platform::OpenMode::kAppend);
   DrawGatheringBox();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/work_file_line.h"
@@ -37,7 +38,7 @@ void GatherDatabase(const std::string& directory, int number,
   AnnounceDatabase(directory, number);
   platform::DosFile index;
   platform::DosFile work;
-  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  index.Open(mmdb::LiveIndexPath(directory), platform::OpenMode::kReadOnly);
   work.Open(kWorkFile, platform::OpenMode::kAppend);
   DrawGatheringBox();
 

@@ -61,8 +61,7 @@ class IndexRestoreTest : public ::testing::Test {
           kill_at = k;
           platform::SetFileStepHook(Step);
           mmdb::RestoreReport report;
-          RestoreIndexBackup("DB\\", "RX", {.slot = 1, .options = {}},
-                             &report);
+          RestoreIndexBackup("DB\\", "RX", {.slot = 1, .options = {}}, &report);
         },
         "the restore stopped at step " + std::to_string(k));
   }

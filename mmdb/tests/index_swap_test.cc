@@ -79,7 +79,7 @@ class IndexSwapTest : public ::testing::Test {
         old_index.Close();
         new_index.Close();
       }
-      CommitIndexReplacement(directory, chosen);
+      CommitIndexReplacement(directory, chosen, RealIndexSteps());
     } catch (const shell::ProgramEnd&) {
       return false;
     }
@@ -160,7 +160,7 @@ TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
     }
     FileFaults faults;
     PlanFileSystem(faults, c.links);
-    CommitIndexReplacement("DB\\", chosen);
+    CommitIndexReplacement("DB\\", chosen, RealIndexSteps());
     EXPECT_EQ(faults.DirectoryLog(), c.steps);
     EXPECT_EQ(scratch_.Read("DB/INDEXOLD.RX0"), old_);
     EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
@@ -348,7 +348,7 @@ TEST_F(IndexSwapTest, TheCommitSaysWhichBackupTheSwapKept) {
       if (index_gone) {
         std::filesystem::remove(scratch_.path() + "/DB/INDEX.MME");
       }
-      EXPECT_EQ(CommitIndexReplacement("DB\\", chosen),
+      EXPECT_EQ(CommitIndexReplacement("DB\\", chosen, RealIndexSteps()),
                 index_gone ? "" : "INDEXOLD.RX0");
       EXPECT_EQ(Files()["INDEX.MME"], Changed(old_));
       EXPECT_EQ(Files().count("INDEXOLD.RX0"), index_gone ? 0u : 1u);

@@ -60,9 +60,10 @@ class DryRunTest : public ::testing::Test {
   static void DryRunWithAnIndex() {
     std::string error;
     ASSERT_TRUE(StartDryRun(&error)) << error;
-    ASSERT_TRUE(DivertToScratch("DB\\INDEX.NEW"));
+    std::string scratch;
+    ASSERT_TRUE(NewScratchFile("DB\\INDEX.NEW", &scratch));
     DosFile index;
-    ASSERT_TRUE(index.Open("DB\\INDEX.NEW", OpenMode::kCreateNew));
+    ASSERT_TRUE(index.Open(scratch, OpenMode::kCreateNew));
     ASSERT_TRUE(index.Write(std::string(634, 'x')));
     ASSERT_TRUE(index.Close());
   }
@@ -75,9 +76,12 @@ class DryRunTest : public ::testing::Test {
       setrlimit(RLIMIT_CORE, &no_core);
       InstallInterruptCleanup();
       std::string error;
-      if (!StartDryRun(&error) || !DivertToScratch("DB\\INDEX.NEW")) _exit(3);
+      std::string scratch;
+      if (!StartDryRun(&error) || !NewScratchFile("DB\\INDEX.NEW", &scratch)) {
+        _exit(3);
+      }
       DosFile index;
-      if (!index.Open("DB\\INDEX.NEW", OpenMode::kCreateNew)) _exit(4);
+      if (!index.Open(scratch, OpenMode::kCreateNew)) _exit(4);
       index.Write("half an index");
       index.Close();
       end();
