@@ -3,6 +3,8 @@
 #include <string>
 
 #include "dupfind/find_duplicates.h"
+#include "dupfind/similar_option.h"
+#include "dupfind/similar_report.h"
 #include "dupfind/titles_list.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
@@ -38,15 +40,30 @@ void ShowDuplicateSummary() {
                       shell::ReportFileName("DUPES.TXT"));
 }
 
+void ShowSimilarSummary() {
+  const TwnlCounts& counts = Counts();
+  platform::PrintLine("");
+  platform::PrintLine(
+      shell::FormatWithCommas(counts.similar_groups) +
+      " groups of similar titles (" +
+      shell::FormatWithCommas(counts.similar_titles) + " titles, score " +
+      std::to_string(TheSimilarOption().threshold) + " or more) were found.");
+  platform::PrintLine("A report of similar titles has been saved in: " +
+                      shell::ReportFileName("SIMILAR.TXT"));
+}
+
 }  // namespace
 
 void RunTwnlProcessing() {
   Counts() = TwnlCounts{};
   const bool keep_list = shell::OptionOn(kKeepSortedList);
   const bool check = shell::OptionOn(kCheckDuplicates);
-  if (keep_list || check) BuildWorkFile();
+  const bool similar = TheSimilarOption().on;
+  const bool work_file = keep_list || check || similar;
+  if (work_file) BuildWorkFile();
   if (check) FindDuplicates();
   if (keep_list) WriteTitlesList();
+  if (similar) FindSimilarTitles();
   shell::PlainHeader();
   if (keep_list) {
     platform::PrintLine("");
@@ -54,7 +71,8 @@ void RunTwnlProcessing() {
                         shell::ReportFileName("TITLES.TXT"));
   }
   if (check) ShowDuplicateSummary();
-  if (keep_list || check) platform::DeleteFile(mmdb::kSortedWorkFile);
+  if (similar) ShowSimilarSummary();
+  if (work_file) platform::DeleteFile(mmdb::kSortedWorkFile);
 }
 
 }  // namespace dupfind

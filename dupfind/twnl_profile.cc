@@ -1,5 +1,6 @@
 #include "dupfind/twnl_profile.h"
 
+#include "dupfind/similar_option.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_processing.h"
 #include "mmdb/index_listing.h"
@@ -14,7 +15,7 @@ constexpr shell::IndexCommands kTwnlIndexCommands = {
 
 constexpr std::string_view kUsage =
     "Usage: TWNL\n"
-    "       TWNL --batch\n"
+    "       TWNL [--batch] [--similar[=SCORE]]\n"
     "       TWNL --backups PATH\n"
     "       TWNL --help | --version\n"
     "\n"
@@ -27,7 +28,13 @@ constexpr std::string_view kUsage =
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is only read; Twinlo never\n"
     "changes a database.\n"
-    "Reports in the output directory: DUPES.TXT, TITLES.TXT.\n";
+    "Reports in the output directory: DUPES.TXT, TITLES.TXT, SIMILAR.TXT.\n"
+    "\n"
+    "  --similar[=SCORE] also write SIMILAR.TXT: groups of titles, across all\n"
+    "                    databases, that name the same dish (case, word\n"
+    "                    order, punctuation, plurals, numbering, filler words\n"
+    "                    and one typing slip aside); SCORE 1 to 100 is the\n"
+    "                    lowest score reported, 90 unless given\n";
 
 }  // namespace
 
@@ -107,6 +114,7 @@ const shell::ProgramProfile& TwnlProfile() {
       .usage = kUsage,
       .reads_databases_only = true,
       .index_commands = &kTwnlIndexCommands,
+      .own_option = TakeSimilarOption,
   };
   return profile;
 }

@@ -48,7 +48,11 @@ class Parser {
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    if (name == "--batch" && !has_value) {
+    std::string complaint;
+    if (profile_.own_option &&
+        profile_.own_option(name, has_value ? &value : nullptr, &complaint)) {
+      if (!complaint.empty()) return Complain(complaint);
+    } else if (name == "--batch" && !has_value) {
       line_->batch = true;
     } else if (name == "--dry-run" && !has_value && writes_databases) {
       line_->dry_run = true;
@@ -77,7 +81,7 @@ class Parser {
 
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
-           name == "--help" || name == "--version";
+           name == "--help" || name == "--version" || name == "--similar";
   }
 
   bool SetAction(Action action, std::string_view name) {

@@ -1,0 +1,165 @@
+#include "dupfind/similar_report.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dupfind/similar_groups.h"
+#include "dupfind/similar_join.h"
+#include "dupfind/similar_option.h"
+#include "dupfind/similar_sets.h"
+#include "dupfind/similar_slips.h"
+#include "dupfind/similar_words.h"
+#include "dupfind/twnl_counts.h"
+#include "dupfind/twnl_fields.h"
+#include "dupfind/twnl_sections.h"
+#include "mmdb/outside_sort.h"
+#include "mmdb/work_file_line.h"
+#include "platform/dos_file.h"
+#include "shell/furniture.h"
+#include "shell/picture.h"
+#include "shell/progress_figures.h"
+#include "shell/state.h"
+
+namespace dupfind {
+namespace {
+
+// What the report says of its method; the header keeps to these texts so
+// a reader of an old report knows what it was made with.
+constexpr std::string_view kMethodLines[] = {
+    "      Titles are compared by the words that name the dish, in any order.",
+    "      Not counted: case, punctuation, \"&\" and \"and\", singular or "
+    "plural,",
+    "      numbering (#2, II, 2, (2), No. 3), words such as Easy, Best, Mom's,",
+    "      Quick, Homemade or Old-Fashioned, and one slip of the keyboard in "
+    "a word",
+    "      of six letters or more. Score: the words two titles share over all",
+    "      their words, times 100, less 2 for each slip.",
+};
+
+void WriteReportHead(platform::DosFile& report, int threshold) {
+  report.WriteLine(
+      "Similar Meal-Master (tm) 8.0x recipe titles found in all databases");
+  report.WriteLine("");
+  for (std::string_view line : kMethodLines) report.WriteLine(line);
+  report.WriteLine("");
+  report.WriteLine("      Lowest score reported (1 to 100)               : <" +
+                   std::to_string(threshold) + ">");
+  report.WriteLine("");
+  report.WriteLine("      Include recipes flagged for deletion ?         : <" +
+                   shell::State().parameter_set[kIncludeFlaggedForDeletion] +
+                   ">");
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine(mmdb::ColumnHeading("Recipe Title", "Number", "Database"));
+  report.WriteLine(mmdb::ColumnHeading("------------", "------", "--------"));
+}
+
+void DrawScreen() {
+  shell::PlainHeader();
+  shell::PrintAt(6, 1, "Finding similar titles:", shell::ColorPair::kNormal);
+  shell::PrintAt(11, 15, "Titles read:", shell::ColorPair::kNormal);
+  shell::PrintAt(12, 41, ":", shell::ColorPair::kNormal);
+  shell::UseColors(shell::ColorPair::kNormal);
+  shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
+}
+
+// The titles of the work file as word sets, and where each line starts
+// (one more start than lines: the end of the last).
+struct ReadTitles {
+  WordSets sets;
+  std::vector<uint32_t> set_of_title;
+  std::vector<int64_t> line_starts{0};
+};
+
+void ReadWorkFile(ReadTitles* read) {
+  platform::DosFile sorted;
+  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
+  const int32_t gathered = Counts().titles_gathered;
+  std::vector<std::string> words;
+  std::string_view line;
+  int64_t offset = 0;
+  shell::CountAndShare progress(11, 45, 12, 48);
+  while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
+    const std::string_view title =
+        line.size() > 60 ? line.substr(60, 60) : std::string_view();
+    DishWords(title, &words);
+    read->set_of_title.push_back(read->sets.Add(words));
+    // The work file's lines end in CR LF.
+    offset += static_cast<int64_t>(line.size()) + 2;
+    read->line_starts.push_back(offset);
+    const int64_t count = static_cast<int64_t>(read->set_of_title.size());
+    progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
+  }
+  progress.Finish();
+  sorted.Close();
+  read->sets.EndAdding();
+}
+
+void WriteGroups(const SimilarGroups& groups,
+                 const std::vector<int64_t>& line_starts,
+                 platform::DosFile& report) {
+  platform::DosFile sorted;
+  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kReadOnly);
+  std::string entry;
+  for (uint32_t g = 0; g < groups.group_count(); ++g) {
+    int lowest = 100;
+    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+      lowest = std::min<int>(lowest, groups.scores[k]);
+    }
+    report.WriteLine("Lowest score: " + std::to_string(lowest));
+    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+      const uint32_t title = groups.titles[k];
+      const int64_t start = line_starts[title];
+      const size_t size =
+          static_cast<size_t>(line_starts[title + 1] - start - 2);
+      mmdb::BuildEntryLine(std::string_view(sorted.ViewAt(start, size), size),
+                           &entry);
+      report.WriteLine(entry);
+    }
+    report.WriteLine(" ");
+  }
+  sorted.Close();
+}
+
+}  // namespace
+
+void FindSimilarTitles() {
+  shell::ScopedSection section(kSimilarTitlesSection);
+  const int threshold = TheSimilarOption().threshold;
+  DrawScreen();
+  platform::DosFile report;
+  report.Open(shell::State().output_path + "SIMILAR.TXT",
+              platform::OpenMode::kOutput);
+  WriteReportHead(report, threshold);
+
+  SimilarGroups groups;
+  std::vector<int64_t> line_starts;
+  {
+    ReadTitles read;
+    ReadWorkFile(&read);
+    shell::PrintAt(16, 15, "Comparing the titles...",
+                   shell::ColorPair::kNormal);
+    shell::ShowProgress();
+    const SlipNeighbours slips(read.sets.words());
+    const std::vector<SimilarPair> pairs =
+        JoinSimilarSets(&read.sets, slips, threshold);
+    groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);
+    line_starts.swap(read.line_starts);
+  }
+  WriteGroups(groups, line_starts, report);
+
+  TwnlCounts& counts = Counts();
+  counts.similar_groups = static_cast<int32_t>(groups.group_count());
+  counts.similar_titles = static_cast<int32_t>(groups.titles.size());
+  report.WriteLine(shell::FormatWithCommas(counts.similar_groups) +
+                   " groups of similar titles found, " +
+                   shell::FormatWithCommas(counts.similar_titles) +
+                   " titles in them");
+  report.Close();
+}
+
+}  // namespace dupfind

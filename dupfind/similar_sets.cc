@@ -1,0 +1,67 @@
+#include "dupfind/similar_sets.h"
+
+#include <algorithm>
+
+namespace dupfind {
+
+uint32_t WordSets::WordNumber(const std::string& word) {
+  auto found = numbers_.find(std::string_view(word));
+  if (found != numbers_.end()) return found->second;
+  const uint32_t number = static_cast<uint32_t>(words_.size());
+  words_.push_back(word);
+  numbers_.emplace(word, number);
+  return number;
+}
+
+uint64_t WordSets::HashOf(std::span<const uint32_t> set) const {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ set.size();
+  for (uint32_t word : set) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+// Half full at most, so a lookup ends after a few slots.
+void WordSets::Grow() {
+  std::vector<uint32_t> old;
+  old.swap(slots_);
+  slots_.assign(std::max<size_t>(1024, old.size() * 2), kNoSet);
+  const size_t mask = slots_.size() - 1;
+  for (uint32_t set : old) {
+    if (set == kNoSet) continue;
+    size_t slot = HashOf(Set(set)) & mask;
+    while (slots_[slot] != kNoSet) slot = (slot + 1) & mask;
+    slots_[slot] = set;
+  }
+}
+
+uint32_t WordSets::Add(const std::vector<std::string>& words) {
+  if (words.empty()) return kNoSet;
+  scratch_.clear();
+  for (const std::string& word : words) scratch_.push_back(WordNumber(word));
+  std::sort(scratch_.begin(), scratch_.end());
+  if ((set_count() + 1) * 2 > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t slot = HashOf(scratch_) & mask;
+  for (; slots_[slot] != kNoSet; slot = (slot + 1) & mask) {
+    std::span<const uint32_t> set = Set(slots_[slot]);
+    if (std::equal(set.begin(), set.end(), scratch_.begin(), scratch_.end())) {
+      return slots_[slot];
+    }
+  }
+  const uint32_t number = set_count();
+  members_.insert(members_.end(), scratch_.begin(), scratch_.end());
+  starts_.push_back(static_cast<uint32_t>(members_.size()));
+  slots_[slot] = number;
+  return number;
+}
+
+void WordSets::EndAdding() {
+  std::vector<uint32_t>().swap(slots_);
+  numbers_ = {};
+  members_.shrink_to_fit();
+  starts_.shrink_to_fit();
+}
+
+}  // namespace dupfind

@@ -1,0 +1,62 @@
+// The distinct dish-word sets of all gathered titles, kept compact: each
+// word is a number, each set is stored once however many titles share it
+// (a collection repeats "Apple Pie" hundreds of times), and a title needs
+// only the number of its set. The similarity join works on the sets.
+#ifndef DUPFIND_SIMILAR_SETS_H_
+#define DUPFIND_SIMILAR_SETS_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dupfind {
+
+inline constexpr uint32_t kNoSet = UINT32_MAX;
+
+class WordSets {
+ public:
+  // The set of `words` (any order, repeats kept), made when new; kNoSet
+  // for no words.
+  uint32_t Add(const std::vector<std::string>& words);
+
+  uint32_t set_count() const {
+    return static_cast<uint32_t>(starts_.size() - 1);
+  }
+  uint32_t word_count() const { return static_cast<uint32_t>(words_.size()); }
+  std::span<const uint32_t> Set(uint32_t set) const {
+    return {members_.data() + starts_[set], starts_[set + 1] - starts_[set]};
+  }
+  std::span<uint32_t> MutableSet(uint32_t set) {
+    return {members_.data() + starts_[set], starts_[set + 1] - starts_[set]};
+  }
+  const std::string& Word(uint32_t word) const { return words_[word]; }
+  const std::vector<std::string>& words() const { return words_; }
+
+  // Once every title is in, the lookup of sets is no longer needed.
+  void EndAdding();
+
+ private:
+  struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+      return std::hash<std::string_view>()(s);
+    }
+  };
+  uint32_t WordNumber(const std::string& word);
+  uint64_t HashOf(std::span<const uint32_t> set) const;
+  void Grow();
+
+  std::unordered_map<std::string, uint32_t, WordHash, std::equal_to<>> numbers_;
+  std::vector<std::string> words_;
+  std::vector<uint32_t> members_;    // the sets' words, one after another
+  std::vector<uint32_t> starts_{0};  // set s is [starts_[s], starts_[s+1])
+  std::vector<uint32_t> slots_;      // open addressing: set numbers
+  std::vector<uint32_t> scratch_;
+};
+
+}  // namespace dupfind
+
+#endif  // DUPFIND_SIMILAR_SETS_H_

@@ -1,0 +1,36 @@
+// One slip of the keyboard in a word of six letters or more: a letter
+// missing, doubled or extra, changed (not the first), or two neighbours
+// swapped. "CHOCOLATE" and "CHOCLATE" name the same thing; a slip in a
+// shorter word is too likely to be another word ("BEEF", "BEER").
+#ifndef DUPFIND_SIMILAR_SLIPS_H_
+#define DUPFIND_SIMILAR_SLIPS_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dupfind {
+
+// True when `a` and `b` differ by exactly one slip, the longer has six
+// letters or more and both are letters only.
+bool IsOneSlip(std::string_view a, std::string_view b);
+
+// For every word of a vocabulary, the other words one slip away from it.
+class SlipNeighbours {
+ public:
+  explicit SlipNeighbours(const std::vector<std::string>& words);
+  std::span<const uint32_t> Of(uint32_t word) const {
+    return {neighbours_.data() + starts_[word],
+            starts_[word + 1] - starts_[word]};
+  }
+
+ private:
+  std::vector<uint32_t> neighbours_;
+  std::vector<uint32_t> starts_;
+};
+
+}  // namespace dupfind
+
+#endif  // DUPFIND_SIMILAR_SLIPS_H_
