@@ -67,7 +67,7 @@ SimilarGroups FormSimilarGroups(const std::vector<uint32_t>& set_of_title,
     if (grouped[head]) continue;
     candidates.clear();
     // Within one set every title scores the same, so the first ones not
-    // yet grouped are all a group could take from it.
+    // yet grouped (the nearest) are all a group could take from it.
     auto take_from = [&](uint32_t from, uint8_t score) {
       size_t taken = 0;
       for (uint32_t t = first[from]; t != kNoSet && taken < kMostMembers;
@@ -83,12 +83,22 @@ SimilarGroups FormSimilarGroups(const std::vector<uint32_t>& set_of_title,
       take_from(neighbours.sets[k], neighbours.scores[k]);
     }
     if (candidates.empty()) continue;
+    // More than a group holds: the titles nearest the head in file order,
+    // which keeps a title with the copies and forms that sort beside it
+    // ("Chili", "Chili #2", "Chilli") when a dish fills several groups.
+    if (candidates.size() > kMostMembers) {
+      std::nth_element(candidates.begin(),
+                       candidates.begin() + kMostMembers - 1, candidates.end(),
+                       [](const Candidate& x, const Candidate& y) {
+                         return x.title < y.title;
+                       });
+      candidates.resize(kMostMembers);
+    }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) {
                 return x.score != y.score ? x.score > y.score
                                           : x.title < y.title;
               });
-    if (candidates.size() > kMostMembers) candidates.resize(kMostMembers);
     grouped[head] = true;
     groups.titles.push_back(head);
     groups.scores.push_back(100);

@@ -2,8 +2,9 @@
 // of the sorted work file; a title not yet in a group heads one with the
 // later titles not yet in a group that are similar to it (no chaining: a
 // title like a member but not like the head stays out), highest score
-// first and at most kMostGroupTitles titles in all. A title is in one
-// group at most: the first whose head it is similar to, in file order.
+// first and at most kMostGroupTitles titles in all (when more are similar,
+// those nearest the head in file order). A title is in one group at most:
+// the first whose head it is similar to, in file order, that has room.
 #ifndef DUPFIND_SIMILAR_GROUPS_H_
 #define DUPFIND_SIMILAR_GROUPS_H_
 

@@ -40,7 +40,7 @@ struct Shared {
   int slips = 0;
 };
 
-Shared SharedWords(const WordSets& sets, std::span<const uint32_t> a,
+Shared SharedWords(const SlipNeighbours& slips, std::span<const uint32_t> a,
                    std::span<const uint32_t> b) {
   constexpr size_t kMost = 64;
   uint32_t left_a[kMost];
@@ -74,7 +74,7 @@ Shared SharedWords(const WordSets& sets, std::span<const uint32_t> a,
   while (j < lb) left_b[nb++] = sorted_b[j++];
   for (size_t x = 0; x < na; ++x) {
     for (size_t y = 0; y < nb; ++y) {
-      if (used_b[y] || !IsOneSlip(sets.Word(left_a[x]), sets.Word(left_b[y]))) {
+      if (used_b[y] || !slips.Near(left_a[x], left_b[y])) {
         continue;
       }
       used_b[y] = true;
@@ -95,12 +95,15 @@ uint32_t LeastShared(uint32_t size, int threshold) {
 
 }  // namespace
 
-int PairScore(const WordSets& sets, std::span<const uint32_t> a,
+int PairScore(const SlipNeighbours& slips, std::span<const uint32_t> a,
               std::span<const uint32_t> b) {
-  const Shared shared = SharedWords(sets, a, b);
+  const Shared shared = SharedWords(slips, a, b);
   const int all = static_cast<int>(a.size() + b.size()) - shared.words;
   if (all <= 0) return 0;
-  const int score = shared.words * 100 / all - kSlipPenalty * shared.slips;
+  const int penalty = shared.slips == 0 ? 0
+                                        : kSlipPenalty + kFurtherSlipPenalty *
+                                                             (shared.slips - 1);
+  const int score = shared.words * 100 / all - penalty;
   return std::max(score, 0);
 }
 
@@ -156,7 +159,7 @@ std::vector<SimilarPair> JoinSimilarSets(WordSets* sets,
           continue;
         }
         seen[b] = a;
-        const int score = PairScore(*sets, words, other);
+        const int score = PairScore(slips, words, other);
         if (score >= threshold) {
           pairs.push_back({b, a, static_cast<uint8_t>(score)});
         }

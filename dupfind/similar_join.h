@@ -16,9 +16,12 @@
 
 namespace dupfind {
 
-// What one word slip costs a pair's score: "Choclate Cake" is a little
-// less surely "Chocolate Cake" than "chocolate cake" is.
+// What a word slip costs a pair's score: "Choclate Cake" is a little less
+// surely "Chocolate Cake" than "chocolate cake" is. A second slip in one
+// pair is rarely a slip at all ("Crisp, Glazed" and "Crispy Glaze"), so
+// each one after the first costs much more.
 inline constexpr int kSlipPenalty = 2;
+inline constexpr int kFurtherSlipPenalty = 10;
 
 struct SimilarPair {
   uint32_t first;  // set numbers, first < second
@@ -28,8 +31,9 @@ struct SimilarPair {
 
 // The score of two sets, 0 to 100: the words they share (a word one slip
 // from a word of the other counts as shared) over the words of both,
-// times 100, rounded down, less kSlipPenalty for each slip.
-int PairScore(const WordSets& sets, std::span<const uint32_t> a,
+// times 100, rounded down, less kSlipPenalty for the first slip and
+// kFurtherSlipPenalty for each further one.
+int PairScore(const SlipNeighbours& slips, std::span<const uint32_t> a,
               std::span<const uint32_t> b);
 
 // Every pair of the sets whose score is `threshold` (1 to 100) or more.

@@ -80,14 +80,15 @@ void ReadWorkFile(ReadTitles* read) {
   sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
   const int32_t gathered = Counts().titles_gathered;
   std::vector<std::string> words;
+  std::vector<uint8_t> written;
   std::string_view line;
   int64_t offset = 0;
   shell::CountAndShare progress(11, 45, 12, 48);
   while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
     const std::string_view title =
         line.size() > 60 ? line.substr(60, 60) : std::string_view();
-    DishWords(title, &words);
-    read->set_of_title.push_back(read->sets.Add(words));
+    DishWords(title, &words, &written);
+    read->set_of_title.push_back(read->sets.Add(words, written));
     // The work file's lines end in CR LF.
     offset += static_cast<int64_t>(line.size()) + 2;
     read->line_starts.push_back(offset);
@@ -144,7 +145,7 @@ void FindSimilarTitles() {
     shell::PrintAt(16, 15, "Comparing the titles...",
                    shell::ColorPair::kNormal);
     shell::ShowProgress();
-    const SlipNeighbours slips(read.sets.words());
+    const SlipNeighbours slips(read.sets.words(), read.sets.written());
     const std::vector<SimilarPair> pairs =
         JoinSimilarSets(&read.sets, slips, threshold);
     groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);

@@ -9,6 +9,7 @@ uint32_t WordSets::WordNumber(const std::string& word) {
   if (found != numbers_.end()) return found->second;
   const uint32_t number = static_cast<uint32_t>(words_.size());
   words_.push_back(word);
+  written_.push_back(0);
   numbers_.emplace(word, number);
   return number;
 }
@@ -36,10 +37,15 @@ void WordSets::Grow() {
   }
 }
 
-uint32_t WordSets::Add(const std::vector<std::string>& words) {
+uint32_t WordSets::Add(const std::vector<std::string>& words,
+                       const std::vector<uint8_t>& written) {
   if (words.empty()) return kNoSet;
   scratch_.clear();
-  for (const std::string& word : words) scratch_.push_back(WordNumber(word));
+  for (size_t i = 0; i < words.size(); ++i) {
+    const uint32_t number = WordNumber(words[i]);
+    written_[number] = std::max(written_[number], written[i]);
+    scratch_.push_back(number);
+  }
   std::sort(scratch_.begin(), scratch_.end());
   if ((set_count() + 1) * 2 > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;

@@ -19,8 +19,10 @@ inline constexpr uint32_t kNoSet = UINT32_MAX;
 class WordSets {
  public:
   // The set of `words` (any order, repeats kept), made when new; kNoSet
-  // for no words.
-  uint32_t Add(const std::vector<std::string>& words);
+  // for no words. `written[i]` is how many letters words[i] had in the
+  // title, before it was made singular.
+  uint32_t Add(const std::vector<std::string>& words,
+               const std::vector<uint8_t>& written);
 
   uint32_t set_count() const {
     return static_cast<uint32_t>(starts_.size() - 1);
@@ -34,6 +36,8 @@ class WordSets {
   }
   const std::string& Word(uint32_t word) const { return words_[word]; }
   const std::vector<std::string>& words() const { return words_; }
+  // The most letters each word was written with in any title.
+  const std::vector<uint8_t>& written() const { return written_; }
 
   // Once every title is in, the lookup of sets is no longer needed.
   void EndAdding();
@@ -51,6 +55,7 @@ class WordSets {
 
   std::unordered_map<std::string, uint32_t, WordHash, std::equal_to<>> numbers_;
   std::vector<std::string> words_;
+  std::vector<uint8_t> written_;
   std::vector<uint32_t> members_;    // the sets' words, one after another
   std::vector<uint32_t> starts_{0};  // set s is [starts_[s], starts_[s+1])
   std::vector<uint32_t> slots_;      // open addressing: set numbers

@@ -7,8 +7,6 @@
 namespace dupfind {
 namespace {
 
-constexpr size_t kShortestSlipWord = 6;
-
 bool LettersOnly(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -27,7 +25,7 @@ bool OneLeftOut(std::string_view longer, std::string_view shorter) {
 
 bool IsOneSlip(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
-  if (a.size() < kShortestSlipWord || a.size() - b.size() > 1) return false;
+  if (b.empty() || a.size() - b.size() > 1) return false;
   if (a == b || !LettersOnly(a) || !LettersOnly(b)) return false;
   if (a.size() != b.size()) return OneLeftOut(a, b);
   size_t first = 0;
@@ -43,12 +41,13 @@ bool IsOneSlip(std::string_view a, std::string_view b) {
 // Two words one slip apart share a word with one letter left out (or one
 // is the other with one left out), so only the words that share such a
 // form need the full test.
-SlipNeighbours::SlipNeighbours(const std::vector<std::string>& words) {
+SlipNeighbours::SlipNeighbours(const std::vector<std::string>& words,
+                               const std::vector<uint8_t>& written) {
   std::vector<std::pair<uint64_t, uint32_t>> forms;
   std::string form;
   for (uint32_t w = 0; w < words.size(); ++w) {
     const std::string& word = words[w];
-    if (word.size() + 1 < kShortestSlipWord || !LettersOnly(word)) continue;
+    if (word.size() < 2 || !LettersOnly(word)) continue;
     const std::hash<std::string_view> hash;
     forms.emplace_back(hash(word), w);
     for (size_t i = 0; i < word.size(); ++i) {
@@ -68,7 +67,12 @@ SlipNeighbours::SlipNeighbours(const std::vector<std::string>& words) {
       for (size_t j = i + 1; j < end; ++j) {
         const uint32_t a = forms[i].second;
         const uint32_t b = forms[j].second;
-        if (a != b && IsOneSlip(words[a], words[b])) {
+        // COOKY (COOKIES) and COKY (COKIES) are long enough; PATTY
+        // (PATTIES) and PARTY are not, or a slip would join other words.
+        const bool long_enough =
+            std::max(words[a].size(), words[b].size()) >= kShortestSlipWord ||
+            std::min(written[a], written[b]) >= kShortestSlipWord;
+        if (a != b && long_enough && IsOneSlip(words[a], words[b])) {
           pairs.emplace_back(a, b);
           pairs.emplace_back(b, a);
         }
@@ -83,6 +87,11 @@ SlipNeighbours::SlipNeighbours(const std::vector<std::string>& words) {
   for (size_t w = 0; w < words.size(); ++w) starts_[w + 1] += starts_[w];
   neighbours_.reserve(pairs.size());
   for (const auto& [a, b] : pairs) neighbours_.push_back(b);
+}
+
+bool SlipNeighbours::Near(uint32_t a, uint32_t b) const {
+  const std::span<const uint32_t> near = Of(a);
+  return std::binary_search(near.begin(), near.end(), b);
 }
 
 }  // namespace dupfind

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dupfind/similar_slips.h"
+
 namespace dupfind {
 namespace {
 
@@ -157,7 +159,11 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
     TitleWord& word = words[i];
     if (i + 1 < count) {
       for (const FillerPair& pair : kFillerPairs) {
-        if (word.text == pair.first && words[i + 1].text == pair.second) {
+        const std::string& second = words[i + 1].text;
+        const bool second_matches =
+            second == pair.second || (second.size() >= kShortestSlipWord &&
+                                      IsOneSlip(second, pair.second));
+        if (word.text == pair.first && second_matches) {
           word.dropped = true;
           words[i + 1].dropped = true;
         }
@@ -171,7 +177,15 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
 
 }  // namespace
 
-bool IsFillerWord(std::string_view word) { return InTable(kFillerWords, word); }
+bool IsFillerWord(std::string_view word) {
+  if (InTable(kFillerWords, word)) return true;
+  if (word.size() < kShortestSlipWord) return false;
+  return std::any_of(kFillerWords.begin(), kFillerWords.end(),
+                     [&](std::string_view filler) {
+                       return filler.size() + 1 >= kShortestSlipWord &&
+                              IsOneSlip(word, filler);
+                     });
+}
 
 void SingularInPlace(std::string* word) {
   std::string& w = *word;
@@ -181,27 +195,27 @@ void SingularInPlace(std::string* word) {
     w.pop_back();
   }
   if (w.size() < 4) return;
-  // The endings a plural leaves behind its "S": BERRIE(S), TOMATOE(S),
+  // The endings a plural leaves behind its "S": BERRIE(S), FRIE(S), TOMATOE(S),
   // PEACHE(S), DISHE(S), BOXE(S), GLASSE(S), LOAVE(S). The singular gets
   // the same treatment, so both forms agree.
-  if (EndsWith(w, "IE") && w.size() >= 5) {
+  if (EndsWith(w, "IE") && w.size() >= 4) {
     w.replace(w.size() - 2, 2, "Y");
   } else if (EndsWith(w, "OE") || EndsWith(w, "XE") || EndsWith(w, "CHE") ||
              EndsWith(w, "SHE") || EndsWith(w, "SSE")) {
     w.pop_back();
   } else if (EndsWith(w, "VE") && w.size() >= 5) {
     w.replace(w.size() - 2, 2, "F");
-  } else if (w.back() == 'I') {
-    w.back() = 'Y';  // CHILI and CHILIE(S)
   }
 }
 
-void DishWords(std::string_view title, std::vector<std::string>* words) {
+void DishWords(std::string_view title, std::vector<std::string>* words,
+               std::vector<uint8_t>* written) {
   static std::vector<TitleWord> split;
   const size_t count = SplitWords(title, &split);
   DropNumbering(split, count);
   DropFillerAndJoins(split, count);
   size_t kept = 0;
+  if (written != nullptr) written->clear();
   for (size_t i = 0; i < count; ++i) {
     if (split[i].dropped) continue;
     if (kept == words->size()) words->emplace_back();
@@ -209,7 +223,12 @@ void DishWords(std::string_view title, std::vector<std::string>* words) {
     word = split[i].text;
     SingularInPlace(&word);
     // A plural filler word ("FAVORITES") is dropped in its singular.
-    if (IsFillerWord(word)) --kept;
+    if (IsFillerWord(word)) {
+      --kept;
+    } else if (written != nullptr) {
+      written->push_back(
+          static_cast<uint8_t>(std::min<size_t>(split[i].text.size(), 255)));
+    }
   }
   words->resize(kept);
 }
