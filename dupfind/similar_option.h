@@ -10,11 +10,11 @@
 
 namespace dupfind {
 
-// Measured on generated titles and their variants (bench/RESULTS.md): 90
-// takes every form of one dish the word rules make equal, with up to five
-// slips, and leaves apart titles that differ in a dish or ingredient word
-// unless they have ten words or more.
-inline constexpr int kDefaultSimilarScore = 90;
+// Measured on generated titles and their variants (bench/RESULTS.md): 85
+// to 95 find the same pairs there; 95 also keeps apart the long titles
+// one word apart (nine words and one more score 90), and admits one slip
+// (98) but not two (88).
+inline constexpr int kDefaultSimilarScore = 95;
 
 struct SimilarOption {
   bool on = false;

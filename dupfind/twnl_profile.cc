@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "                    databases, that name the same dish (case, word\n"
     "                    order, punctuation, plurals, numbering, filler words\n"
     "                    and one typing slip aside); SCORE 1 to 100 is the\n"
-    "                    lowest score reported, 90 unless given\n";
+    "                    lowest score reported, 95 unless given\n";
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
-#include "tests/programs/batch_test_support.h"
 #include "sorter/ordl_profile.h"
+#include "tests/programs/batch_test_support.h"
 
 namespace shell {
 namespace {
@@ -141,6 +141,14 @@ const Case kRbrxCases[] = {
      "",
      "",
      "RBRX: --batch goes with a run, not with --backups"},
+    {{"--similar"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
+     "RBRX: option '--similar' is not for RBRX"},
 };
 
 TEST(CommandLineTest, RbrxOptions) {
