@@ -11,8 +11,8 @@
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
-#include "sorter/ordl_profile.h"
 #include "tests/programs/batch_test_support.h"
+#include "sorter/ordl_profile.h"
 
 namespace shell {
 namespace {
