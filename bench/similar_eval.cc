@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
   sets.EndAdding();
   const dupfind::SlipNeighbours slips(sets.words(), sets.written());
   const std::vector<dupfind::SimilarPair> pairs =
-      dupfind::JoinSimilarSets(&sets, slips, threshold);
+      dupfind::JoinSimilarSets(sets, slips, threshold);
   const dupfind::SimilarGroups groups =
       dupfind::FormSimilarGroups(set_of_title, sets.set_count(), pairs);
 

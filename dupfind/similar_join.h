@@ -1,9 +1,16 @@
 // Every pair of dish-word sets whose score reaches the threshold, found
-// exactly: a set's words are taken rarest first, and a set can only reach
-// the threshold with another when one of its first few words (its prefix)
-// is in the other set, or one slip away from a word that is. So each set
-// looks up only its prefix words, never all other sets, and no pair above
-// the threshold is missed.
+// exactly, without comparing each set with every other. A pair of the
+// threshold falls in one of two kinds:
+//
+// - Every word of both sets matched (the usual pair: "Apple Pie" and
+//   "Pie, Apple #2" are one set already; "Choclate Cake" matches
+//   "Chocolate Cake" by one slip). The other set is then the set itself
+//   with its slipped words put right, so it is looked up by those words.
+// - Some word left unmatched. That caps the score by the size of the
+//   larger set ("A B C" and "A B C D" reach 75 at most), so only pairs of
+//   large enough sets need the search: each such set looks up the sets
+//   that hold one of its first words, rarest first (a prefix filter: a
+//   pair of the threshold shares at least one of them, or a slip of one).
 #ifndef DUPFIND_SIMILAR_JOIN_H_
 #define DUPFIND_SIMILAR_JOIN_H_
 
@@ -37,8 +44,7 @@ int PairScore(const SlipNeighbours& slips, std::span<const uint32_t> a,
               std::span<const uint32_t> b);
 
 // Every pair of the sets whose score is `threshold` (1 to 100) or more.
-// Reorders the words within each set (rarest first).
-std::vector<SimilarPair> JoinSimilarSets(WordSets* sets,
+std::vector<SimilarPair> JoinSimilarSets(const WordSets& sets,
                                          const SlipNeighbours& slips,
                                          int threshold);
 

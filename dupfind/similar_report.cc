@@ -67,6 +67,21 @@ void DrawScreen() {
   shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
 }
 
+// Equal but for the case of a to z, which the words do not keep.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] | 0x20) != (b[i] | 0x20)) {
+      return false;
+    }
+    // Only letters may differ in that bit.
+    if (a[i] != b[i] && !((a[i] | 0x20) >= 'a' && (a[i] | 0x20) <= 'z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The titles of the work file as word sets, and where each line starts
 // (one more start than lines: the end of the last).
 struct ReadTitles {
@@ -84,27 +99,67 @@ void ReadWorkFile(ReadTitles* read) {
   std::string_view line;
   int64_t offset = 0;
   shell::CountAndShare progress(11, 45, 12, 48);
+  // Copies of one title, in any case, stand together in the sorted file:
+  // the words of the one before are taken again.
+  std::string previous_title;
+  uint32_t previous_set = kNoSet;
   while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
     const std::string_view title =
         line.size() > 60 ? line.substr(60, 60) : std::string_view();
-    DishWords(title, &words, &written);
-    read->set_of_title.push_back(read->sets.Add(words, written));
+    if (read->set_of_title.empty() || !SameLetters(title, previous_title)) {
+      DishWords(title, &words, &written);
+      previous_set = read->sets.Add(words, written);
+      previous_title.assign(title);
+    }
+    read->set_of_title.push_back(previous_set);
     // The work file's lines end in CR LF.
     offset += static_cast<int64_t>(line.size()) + 2;
     read->line_starts.push_back(offset);
     const int64_t count = static_cast<int64_t>(read->set_of_title.size());
-    progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
+    // The figures are drawn for every 256th title: the words of a title
+    // take less time than the figures would.
+    if (count % 256 == 0) {
+      progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
+    }
   }
+  const int64_t count = static_cast<int64_t>(read->set_of_title.size());
+  progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
   progress.Finish();
   sorted.Close();
   read->sets.EndAdding();
 }
 
+// The lines of a group mostly stand close together in the work file, and
+// the groups follow its order: a window of it read at a time serves most
+// lines without a read of their own.
+class LineWindow {
+ public:
+  LineWindow() {
+    file_.Open(mmdb::kSortedWorkFile, platform::OpenMode::kReadOnly);
+  }
+  ~LineWindow() { file_.Close(); }
+
+  std::string_view Line(int64_t start, size_t size) {
+    if (start < start_ || start + static_cast<int64_t>(size) >
+                              start_ + static_cast<int64_t>(bytes_.size())) {
+      start_ = start;
+      bytes_.resize(std::max(kWindow, size));
+      file_.ReadAt(start, bytes_.data(), bytes_.size());
+    }
+    return std::string_view(bytes_.data() + (start - start_), size);
+  }
+
+ private:
+  static constexpr size_t kWindow = 16 << 10;
+  platform::DosFile file_;
+  std::string bytes_;
+  int64_t start_ = -1;
+};
+
 void WriteGroups(const SimilarGroups& groups,
                  const std::vector<int64_t>& line_starts,
                  platform::DosFile& report) {
-  platform::DosFile sorted;
-  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kReadOnly);
+  LineWindow window;
   std::string entry;
   for (uint32_t g = 0; g < groups.group_count(); ++g) {
     int lowest = 100;
@@ -117,13 +172,11 @@ void WriteGroups(const SimilarGroups& groups,
       const int64_t start = line_starts[title];
       const size_t size =
           static_cast<size_t>(line_starts[title + 1] - start - 2);
-      mmdb::BuildEntryLine(std::string_view(sorted.ViewAt(start, size), size),
-                           &entry);
+      mmdb::BuildEntryLine(window.Line(start, size), &entry);
       report.WriteLine(entry);
     }
     report.WriteLine(" ");
   }
-  sorted.Close();
 }
 
 }  // namespace
@@ -147,7 +200,7 @@ void FindSimilarTitles() {
     shell::ShowProgress();
     const SlipNeighbours slips(read.sets.words(), read.sets.written());
     const std::vector<SimilarPair> pairs =
-        JoinSimilarSets(&read.sets, slips, threshold);
+        JoinSimilarSets(read.sets, slips, threshold);
     groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);
     line_starts.swap(read.line_starts);
   }

@@ -31,15 +31,16 @@ class WordSets {
   std::span<const uint32_t> Set(uint32_t set) const {
     return {members_.data() + starts_[set], starts_[set + 1] - starts_[set]};
   }
-  std::span<uint32_t> MutableSet(uint32_t set) {
-    return {members_.data() + starts_[set], starts_[set + 1] - starts_[set]};
-  }
   const std::string& Word(uint32_t word) const { return words_[word]; }
   const std::vector<std::string>& words() const { return words_; }
   // The most letters each word was written with in any title.
   const std::vector<uint8_t>& written() const { return written_; }
 
-  // Once every title is in, the lookup of sets is no longer needed.
+  // The set of these word numbers, in ascending order; kNoSet when there
+  // is none.
+  uint32_t Find(std::span<const uint32_t> sorted) const;
+
+  // Once every title is in, the lookup of words is no longer needed.
   void EndAdding();
 
  private:
@@ -51,6 +52,7 @@ class WordSets {
   };
   uint32_t WordNumber(const std::string& word);
   uint64_t HashOf(std::span<const uint32_t> set) const;
+  size_t SlotOf(std::span<const uint32_t> sorted) const;
   void Grow();
 
   std::unordered_map<std::string, uint32_t, WordHash, std::equal_to<>> numbers_;
@@ -58,7 +60,9 @@ class WordSets {
   std::vector<uint8_t> written_;
   std::vector<uint32_t> members_;    // the sets' words, one after another
   std::vector<uint32_t> starts_{0};  // set s is [starts_[s], starts_[s+1])
-  std::vector<uint32_t> slots_;      // open addressing: set numbers
+  // Open addressing: a set number in the low half, the high half of its
+  // hash above it, so most slots are passed over without reading a set.
+  std::vector<uint64_t> slots_;
   std::vector<uint32_t> scratch_;
 };
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "dupfind/similar_slips.h"
 
@@ -55,10 +59,90 @@ constexpr std::array<std::string_view, 12> kRomanNumbers = {
 constexpr std::array<std::string_view, 3> kNumberWords = {"NO", "NUMBER",
                                                           "NUM"};
 
-template <size_t N>
-bool InTable(const std::array<std::string_view, N>& table,
-             std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
+// What a word of the tables is; one lookup per word of a title.
+enum WordKind : uint8_t {
+  kFiller = 1,
+  kJoining = 2,
+  kRoman = 4,
+  kNumberWord = 8,
+  kPairStart = 16,  // the first word of a filler pair
+};
+
+// Most words of a title are in no table: a word whose length and first
+// letter no table word has is passed by without a lookup.
+constexpr size_t kLongestTableWord = 15;
+
+struct KindTable {
+  std::unordered_map<std::string_view, uint8_t> kinds;
+  bool may_hold[kLongestTableWord + 1][256] = {};
+  // The filler words by length, for the slip test.
+  std::vector<std::string_view> fillers_of_length[kLongestTableWord + 2];
+
+  KindTable() {
+    auto add = [&](std::string_view w, uint8_t kind) {
+      kinds[w] |= kind;
+      may_hold[w.size()][static_cast<unsigned char>(w[0])] = true;
+    };
+    for (std::string_view w : kFillerWords) {
+      add(w, kFiller);
+      fillers_of_length[w.size()].push_back(w);
+    }
+    for (std::string_view w : kJoiningWords) add(w, kJoining);
+    for (std::string_view w : kRomanNumbers) add(w, kRoman);
+    for (std::string_view w : kNumberWords) add(w, kNumberWord);
+    for (const FillerPair& pair : kFillerPairs) add(pair.first, kPairStart);
+  }
+};
+
+const KindTable& Table() {
+  static const KindTable table;
+  return table;
+}
+
+uint8_t KindOf(std::string_view word) {
+  const KindTable& table = Table();
+  if (word.empty() || word.size() > kLongestTableWord ||
+      !table.may_hold[word.size()][static_cast<unsigned char>(word[0])]) {
+    return 0;
+  }
+  const auto found = table.kinds.find(word);
+  return found == table.kinds.end() ? 0 : found->second;
+}
+
+// A word of six letters or more one slip from a filler word ("CLASIC").
+bool SlipOfFillerUncached(std::string_view word) {
+  if (word.size() < kShortestSlipWord || word.size() > kLongestTableWord + 1) {
+    return false;
+  }
+  const KindTable& table = Table();
+  for (size_t length = word.size() - 1; length <= word.size() + 1; ++length) {
+    if (length > kLongestTableWord) break;
+    for (std::string_view filler : table.fillers_of_length[length]) {
+      // A slip keeps one of the first two letters in its place.
+      const bool near_start =
+          word[0] == filler[0] || word[1] == filler[0] || word[0] == filler[1];
+      if (near_start && IsOneSlip(word, filler)) return true;
+    }
+  }
+  return false;
+}
+
+// The answer for each word once: a collection's words are few beside its
+// titles.
+bool SlipOfFiller(std::string_view word) {
+  if (word.size() < kShortestSlipWord) return false;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+      return std::hash<std::string_view>()(s);
+    }
+  };
+  static std::unordered_map<std::string, bool, Hash, std::equal_to<>> known;
+  const auto found = known.find(word);
+  if (found != known.end()) return found->second;
+  const bool slip = SlipOfFillerUncached(word);
+  known.emplace(word, slip);
+  return slip;
 }
 
 bool IsLetter(unsigned char c) {
@@ -75,10 +159,6 @@ bool AllDigits(std::string_view word) {
   });
 }
 
-bool IsNumbering(std::string_view word) {
-  return AllDigits(word) || InTable(kRomanNumbers, word);
-}
-
 bool EndsWith(const std::string& word, std::string_view end) {
   return word.size() >= end.size() &&
          word.compare(word.size() - end.size(), end.size(), end) == 0;
@@ -87,10 +167,15 @@ bool EndsWith(const std::string& word, std::string_view end) {
 // One word of the title as it was split, with what stood before it.
 struct TitleWord {
   std::string text;
+  uint8_t kind = 0;          // what the tables say of it
   bool after_hash = false;   // "#2"
   bool in_brackets = false;  // "(2)"
   bool dropped = false;
 };
+
+bool IsNumbering(const TitleWord& word) {
+  return AllDigits(word.text) || (word.kind & kRoman) != 0;
+}
 
 // The title's words in upper case. An apostrophe inside a word joins its
 // two halves ("Mom's" is MOMS); every other character that is not a letter
@@ -136,9 +221,9 @@ size_t SplitWords(std::string_view title, std::vector<TitleWord>* words) {
 void DropNumbering(std::vector<TitleWord>& words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     TitleWord& word = words[i];
-    if (!IsNumbering(word.text)) continue;
+    if (!IsNumbering(word)) continue;
     const bool after_number_word =
-        i > 0 && InTable(kNumberWords, words[i - 1].text);
+        i > 0 && (words[i - 1].kind & kNumberWord) != 0;
     if (word.after_hash || word.in_brackets || after_number_word) {
       word.dropped = true;
       if (after_number_word) words[i - 1].dropped = true;
@@ -148,8 +233,8 @@ void DropNumbering(std::vector<TitleWord>& words, size_t count) {
   // at the end once filler is passed over ("Chili 2 Recipe").
   for (size_t i = count; i-- > 0;) {
     TitleWord& word = words[i];
-    if (word.dropped || IsFillerWord(word.text)) continue;
-    if (!IsNumbering(word.text)) break;
+    if (word.dropped || (word.kind & kFiller) != 0) continue;
+    if (!IsNumbering(word)) break;
     word.dropped = true;
   }
 }
@@ -157,7 +242,7 @@ void DropNumbering(std::vector<TitleWord>& words, size_t count) {
 void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     TitleWord& word = words[i];
-    if (i + 1 < count) {
+    if (i + 1 < count && (word.kind & kPairStart) != 0) {
       for (const FillerPair& pair : kFillerPairs) {
         const std::string& second = words[i + 1].text;
         const bool second_matches =
@@ -169,7 +254,7 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
         }
       }
     }
-    if (IsFillerWord(word.text) || InTable(kJoiningWords, word.text)) {
+    if ((word.kind & (kJoining | kFiller)) != 0 || SlipOfFiller(word.text)) {
       word.dropped = true;
     }
   }
@@ -178,13 +263,7 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
 }  // namespace
 
 bool IsFillerWord(std::string_view word) {
-  if (InTable(kFillerWords, word)) return true;
-  if (word.size() < kShortestSlipWord) return false;
-  return std::any_of(kFillerWords.begin(), kFillerWords.end(),
-                     [&](std::string_view filler) {
-                       return filler.size() + 1 >= kShortestSlipWord &&
-                              IsOneSlip(word, filler);
-                     });
+  return (KindOf(word) & kFiller) != 0 || SlipOfFiller(word);
 }
 
 void SingularInPlace(std::string* word) {
@@ -212,6 +291,7 @@ void DishWords(std::string_view title, std::vector<std::string>* words,
                std::vector<uint8_t>* written) {
   static std::vector<TitleWord> split;
   const size_t count = SplitWords(title, &split);
+  for (size_t i = 0; i < count; ++i) split[i].kind = KindOf(split[i].text);
   DropNumbering(split, count);
   DropFillerAndJoins(split, count);
   size_t kept = 0;
@@ -223,7 +303,7 @@ void DishWords(std::string_view title, std::vector<std::string>* words,
     word = split[i].text;
     SingularInPlace(&word);
     // A plural filler word ("FAVORITES") is dropped in its singular.
-    if (IsFillerWord(word)) {
+    if (word.size() != split[i].text.size() && IsFillerWord(word)) {
       --kept;
     } else if (written != nullptr) {
       written->push_back(

@@ -89,7 +89,7 @@ TEST(SimilarJoinTest, FindsEveryPairAboveTheThreshold) {
     const dupfind::SlipNeighbours slips(titles.sets.words(),
                                         titles.sets.written());
     const std::vector<SimilarPair> joined =
-        dupfind::JoinSimilarSets(&titles.sets, slips, threshold);
+        dupfind::JoinSimilarSets(titles.sets, slips, threshold);
     std::set<std::tuple<uint32_t, uint32_t, int>> found;
     for (const SimilarPair& pair : joined) {
       ASSERT_LT(pair.first, pair.second);
