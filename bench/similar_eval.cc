@@ -20,6 +20,7 @@
 
 #include "dupfind/similar_groups.h"
 #include "dupfind/similar_join.h"
+#include "dupfind/similar_option.h"
 #include "dupfind/similar_sets.h"
 #include "dupfind/similar_slips.h"
 #include "dupfind/similar_words.h"
@@ -90,13 +91,43 @@ std::string Upper(std::string text) {
 // "Cocktail with Tomatoes" then name one dish.
 std::string Dish(const std::string& original, bool loose) {
   std::string spaced;
-  for (char c : original) {
+  for (size_t i = 0; i < original.size(); ++i) {
+    const char c = original[i];
+    const unsigned char u = static_cast<unsigned char>(c);
     if (c == '\'') continue;
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    // "#2" anywhere numbers the recipe.
+    if (c == '#') {
+      while (i + 1 < original.size() && original[i + 1] >= '0' &&
+             original[i + 1] <= '9') {
+        ++i;
+      }
+      spaced += ' ';
+      continue;
+    }
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || u >= 0x80;
     spaced += letter ? c : ' ';
   }
+  std::vector<std::string> words = Split(Lower(spaced));
+  // Numbering at the end ("II", "2", "No. 3") says which version, not
+  // which dish.
+  auto numbering = [](const std::string& w) {
+    static const char* const kRoman[] = {"i",  "ii", "iii", "iv",
+                                         "v",  "vi", "vii", "viii",
+                                         "ix", "x",  "xi",  "xii"};
+    if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) {
+          return c >= '0' && c <= '9';
+        })) {
+      return true;
+    }
+    return std::find(std::begin(kRoman), std::end(kRoman), w) !=
+           std::end(kRoman);
+  };
+  while (!words.empty() && numbering(words.back())) {
+    words.pop_back();
+    if (!words.empty() && words.back() == "no") words.pop_back();
+  }
   std::vector<std::string> kept;
-  const std::vector<std::string> words = Split(Lower(spaced));
   for (size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "old" && i + 1 < words.size() &&
         words[i + 1] == "fashioned") {
@@ -200,7 +231,7 @@ bool Variant(const std::string& original, Kind kind, RandomSource* random,
         t.replace(amp, 5, " & ");
       } else if (with != std::string::npos) {
         t.replace(with, 6, random->Percent(50) ? " & " : " and ");
-      } else if (words.size() >= 3) {
+      } else if (words.size() >= 3 && words[0] != "Old") {
         // "Apple Rhubarb Crisp" and "Apple and Rhubarb Crisp"
         words[0] += random->Percent(50) ? " &" : " and";
         t = Join(words);
@@ -284,7 +315,7 @@ Title MakeTitle(const std::string& text, const std::string& original) {
 
 int main(int argc, char** argv) {
   int originals = 20000;
-  int threshold = 90;
+  int threshold = dupfind::kDefaultSimilarScore;
   uint64_t seed = 7;
   bool quirks = false;
   for (int i = 1; i + 1 < argc; i += 2) {
