@@ -98,6 +98,9 @@ void ReadWorkFile(ReadTitles* read) {
   std::vector<uint8_t> written;
   std::string_view line;
   int64_t offset = 0;
+  // The count is known: the arrays are made once, not grown.
+  read->set_of_title.reserve(static_cast<size_t>(std::max(gathered, 0)));
+  read->line_starts.reserve(static_cast<size_t>(std::max(gathered, 0)) + 1);
   shell::CountAndShare progress(11, 45, 12, 48);
   // Copies of one title, in any case, stand together in the sorted file:
   // the words of the one before are taken again.
@@ -130,8 +133,8 @@ void ReadWorkFile(ReadTitles* read) {
 }
 
 // The lines of a group mostly stand close together in the work file, and
-// the groups follow its order: a window of it read at a time serves most
-// lines without a read of their own.
+// the groups follow its order: each group's lines are read in file order
+// through a window that moves forward, and a line outside it moves it.
 class LineWindow {
  public:
   LineWindow() {
@@ -141,18 +144,18 @@ class LineWindow {
 
   std::string_view Line(int64_t start, size_t size) {
     if (start < start_ || start + static_cast<int64_t>(size) >
-                              start_ + static_cast<int64_t>(bytes_.size())) {
+                              start_ + static_cast<int64_t>(window_.size())) {
       start_ = start;
-      bytes_.resize(std::max(kWindow, size));
-      file_.ReadAt(start, bytes_.data(), bytes_.size());
+      window_.resize(std::max(kWindow, size));
+      file_.ReadAt(start, window_.data(), window_.size());
     }
-    return std::string_view(bytes_.data() + (start - start_), size);
+    return std::string_view(window_.data() + (start - start_), size);
   }
 
  private:
-  static constexpr size_t kWindow = 16 << 10;
+  static constexpr size_t kWindow = 8 << 10;
   platform::DosFile file_;
-  std::string bytes_;
+  std::string window_;
   int64_t start_ = -1;
 };
 
@@ -160,21 +163,32 @@ void WriteGroups(const SimilarGroups& groups,
                  const std::vector<int64_t>& line_starts,
                  platform::DosFile& report) {
   LineWindow window;
-  std::string entry;
+  // One group's entry lines, made in file order, written in score order.
+  std::vector<uint32_t> in_file_order;
+  std::vector<std::string> entries(kMostGroupTitles);
   for (uint32_t g = 0; g < groups.group_count(); ++g) {
+    const uint32_t first = groups.starts[g];
+    const uint32_t count = groups.starts[g + 1] - first;
     int lowest = 100;
-    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
-      lowest = std::min<int>(lowest, groups.scores[k]);
+    in_file_order.clear();
+    for (uint32_t k = 0; k < count; ++k) {
+      lowest = std::min<int>(lowest, groups.scores[first + k]);
+      in_file_order.push_back(k);
     }
-    report.WriteLine("Lowest score: " + std::to_string(lowest));
-    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
-      const uint32_t title = groups.titles[k];
+    std::sort(in_file_order.begin(), in_file_order.end(),
+              [&](uint32_t x, uint32_t y) {
+                return groups.titles[first + x] < groups.titles[first + y];
+              });
+    if (entries.size() < count) entries.resize(count);
+    for (uint32_t k : in_file_order) {
+      const uint32_t title = groups.titles[first + k];
       const int64_t start = line_starts[title];
       const size_t size =
           static_cast<size_t>(line_starts[title + 1] - start - 2);
-      mmdb::BuildEntryLine(window.Line(start, size), &entry);
-      report.WriteLine(entry);
+      mmdb::BuildEntryLine(window.Line(start, size), &entries[k]);
     }
+    report.WriteLine("Lowest score: " + std::to_string(lowest));
+    for (uint32_t k = 0; k < count; ++k) report.WriteLine(entries[k]);
     report.WriteLine(" ");
   }
 }

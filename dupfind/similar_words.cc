@@ -127,22 +127,38 @@ bool SlipOfFillerUncached(std::string_view word) {
   return false;
 }
 
-// The answer for each word once: a collection's words are few beside its
-// titles.
-bool SlipOfFiller(std::string_view word) {
-  if (word.size() < kShortestSlipWord) return false;
+// What a word is whatever title it stands in: its kind in the tables,
+// whether it is dropped wherever it stands (a joining word, a filler word,
+// a slip of one, or a plural of one) and its singular.
+struct WordFacts {
+  uint8_t kind = 0;
+  bool dropped = false;
+  std::string singular;
+};
+
+WordFacts FactsFor(const std::string& word);
+
+// The facts of each word once. The words of a collection are few beside
+// its titles; past kMostKnownWords (a collection of odd words) they are
+// worked out each time, so the memory stays bounded.
+const WordFacts& FactsOf(const std::string& word) {
+  constexpr size_t kMostKnownWords = 1 << 16;
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const {
       return std::hash<std::string_view>()(s);
     }
   };
-  static std::unordered_map<std::string, bool, Hash, std::equal_to<>> known;
-  const auto found = known.find(word);
+  static std::unordered_map<std::string, WordFacts, Hash, std::equal_to<>>
+      known;
+  static WordFacts unkept;
+  const auto found = known.find(std::string_view(word));
   if (found != known.end()) return found->second;
-  const bool slip = SlipOfFillerUncached(word);
-  known.emplace(word, slip);
-  return slip;
+  if (known.size() >= kMostKnownWords) {
+    unkept = FactsFor(word);
+    return unkept;
+  }
+  return known.emplace(word, FactsFor(word)).first->second;
 }
 
 bool IsLetter(unsigned char c) {
@@ -166,10 +182,12 @@ bool EndsWith(const std::string& word, std::string_view end) {
 
 // One word of the title as it was split, with what stood before it.
 struct TitleWord {
-  std::string text;
-  uint8_t kind = 0;          // what the tables say of it
-  bool after_hash = false;   // "#2"
-  bool in_brackets = false;  // "(2)"
+  std::string text;            // upper case; once looked up, its singular
+  uint8_t kind = 0;            // what the tables say of it
+  uint8_t written = 0;         // its letters in the title, at most 255
+  bool dropped_alone = false;  // a joining or filler word
+  bool after_hash = false;     // "#2"
+  bool in_brackets = false;    // "(2)"
   bool dropped = false;
 };
 
@@ -254,7 +272,7 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
         }
       }
     }
-    if ((word.kind & (kJoining | kFiller)) != 0 || SlipOfFiller(word.text)) {
+    if (word.dropped_alone) {
       word.dropped = true;
     }
   }
@@ -263,7 +281,7 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
 }  // namespace
 
 bool IsFillerWord(std::string_view word) {
-  return (KindOf(word) & kFiller) != 0 || SlipOfFiller(word);
+  return (KindOf(word) & kFiller) != 0 || SlipOfFillerUncached(word);
 }
 
 void SingularInPlace(std::string* word) {
@@ -287,11 +305,35 @@ void SingularInPlace(std::string* word) {
   }
 }
 
+namespace {
+
+WordFacts FactsFor(const std::string& word) {
+  WordFacts facts;
+  facts.kind = KindOf(word);
+  facts.singular = word;
+  SingularInPlace(&facts.singular);
+  facts.dropped = (facts.kind & (kJoining | kFiller)) != 0 ||
+                  SlipOfFillerUncached(word) ||
+                  (facts.singular != word && IsFillerWord(facts.singular));
+  return facts;
+}
+
+}  // namespace
+
 void DishWords(std::string_view title, std::vector<std::string>* words,
                std::vector<uint8_t>* written) {
   static std::vector<TitleWord> split;
   const size_t count = SplitWords(title, &split);
-  for (size_t i = 0; i < count; ++i) split[i].kind = KindOf(split[i].text);
+  for (size_t i = 0; i < count; ++i) {
+    TitleWord& word = split[i];
+    const WordFacts& facts = FactsOf(word.text);
+    word.kind = facts.kind;
+    word.dropped_alone = facts.dropped;
+    word.written =
+        static_cast<uint8_t>(std::min<size_t>(word.text.size(), 255));
+    // Numbering and the filler pairs are the same words in the singular.
+    word.text = facts.singular;
+  }
   DropNumbering(split, count);
   DropFillerAndJoins(split, count);
   size_t kept = 0;
@@ -299,16 +341,8 @@ void DishWords(std::string_view title, std::vector<std::string>* words,
   for (size_t i = 0; i < count; ++i) {
     if (split[i].dropped) continue;
     if (kept == words->size()) words->emplace_back();
-    std::string& word = (*words)[kept++];
-    word = split[i].text;
-    SingularInPlace(&word);
-    // A plural filler word ("FAVORITES") is dropped in its singular.
-    if (word.size() != split[i].text.size() && IsFillerWord(word)) {
-      --kept;
-    } else if (written != nullptr) {
-      written->push_back(
-          static_cast<uint8_t>(std::min<size_t>(split[i].text.size(), 255)));
-    }
+    (*words)[kept++] = split[i].text;
+    if (written != nullptr) written->push_back(split[i].written);
   }
   words->resize(kept);
 }
