@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dupfind/option_lines.h"
 #include "dupfind/similar_groups.h"
 #include "dupfind/similar_join.h"
 #include "dupfind/similar_option.h"
@@ -51,11 +52,7 @@ void WriteReportHead(platform::DosFile& report, int threshold) {
   report.WriteLine("      Include recipes flagged for deletion ?         : <" +
                    shell::State().parameter_set[kIncludeFlaggedForDeletion] +
                    ">");
-  report.WriteLine("");
-  report.WriteLine("");
-  report.WriteLine("");
-  report.WriteLine(mmdb::ColumnHeading("Recipe Title", "Number", "Database"));
-  report.WriteLine(mmdb::ColumnHeading("------------", "------", "--------"));
+  WriteEntryHeadings(report);
 }
 
 void DrawScreen() {
