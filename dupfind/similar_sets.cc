@@ -5,12 +5,8 @@
 namespace dupfind {
 
 uint32_t WordSets::WordNumber(const std::string& word) {
-  auto found = numbers_.find(std::string_view(word));
-  if (found != numbers_.end()) return found->second;
-  const uint32_t number = static_cast<uint32_t>(words_.size());
-  words_.push_back(word);
-  written_.push_back(0);
-  numbers_.emplace(word, number);
+  const uint32_t number = numbers_.Number(word);
+  if (number == written_.size()) written_.push_back(0);
   return number;
 }
 
@@ -92,7 +88,6 @@ uint32_t WordSets::Find(std::span<const uint32_t> sorted) const {
 }
 
 void WordSets::EndAdding() {
-  numbers_ = {};
   members_.shrink_to_fit();
   starts_.shrink_to_fit();
 }

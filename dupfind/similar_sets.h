@@ -9,8 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "dupfind/word_table.h"
 
 namespace dupfind {
 
@@ -27,12 +28,12 @@ class WordSets {
   uint32_t set_count() const {
     return static_cast<uint32_t>(starts_.size() - 1);
   }
-  uint32_t word_count() const { return static_cast<uint32_t>(words_.size()); }
+  uint32_t word_count() const { return numbers_.size(); }
   std::span<const uint32_t> Set(uint32_t set) const {
     return {members_.data() + starts_[set], starts_[set + 1] - starts_[set]};
   }
-  const std::string& Word(uint32_t word) const { return words_[word]; }
-  const std::vector<std::string>& words() const { return words_; }
+  const std::string& Word(uint32_t word) const { return numbers_.Word(word); }
+  const std::vector<std::string>& words() const { return numbers_.words(); }
   // The most letters each word was written with in any title.
   const std::vector<uint8_t>& written() const { return written_; }
 
@@ -40,25 +41,18 @@ class WordSets {
   // is none.
   uint32_t Find(std::span<const uint32_t> sorted) const;
 
-  // Once every title is in, the lookup of words is no longer needed.
+  // Once every title is in, no set is added.
   void EndAdding();
 
  private:
-  struct WordHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-      return std::hash<std::string_view>()(s);
-    }
-  };
   uint32_t WordNumber(const std::string& word);
   uint64_t HashOf(std::span<const uint32_t> set) const;
   size_t SlotOf(std::span<const uint32_t> sorted) const;
   void Grow();
 
-  std::unordered_map<std::string, uint32_t, WordHash, std::equal_to<>> numbers_;
-  std::vector<std::string> words_;
+  WordTable numbers_;
   std::vector<uint8_t> written_;
-  std::vector<uint32_t> members_;    // the sets' words, one after another
+  std::vector<uint32_t> members_;    // each set's word numbers, ascending
   std::vector<uint32_t> starts_{0};  // set s is [starts_[s], starts_[s+1])
   // Open addressing: a set number in the low half, the high half of its
   // hash above it, so most slots are passed over without reading a set.

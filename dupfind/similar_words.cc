@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "dupfind/similar_slips.h"
+#include "dupfind/word_table.h"
 
 namespace dupfind {
 namespace {
@@ -143,22 +144,18 @@ WordFacts FactsFor(const std::string& word);
 // worked out each time, so the memory stays bounded.
 const WordFacts& FactsOf(const std::string& word) {
   constexpr size_t kMostKnownWords = 1 << 16;
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-      return std::hash<std::string_view>()(s);
-    }
-  };
-  static std::unordered_map<std::string, WordFacts, Hash, std::equal_to<>>
-      known;
+  static WordTable known;
+  static std::vector<WordFacts> facts;
   static WordFacts unkept;
-  const auto found = known.find(std::string_view(word));
-  if (found != known.end()) return found->second;
+  const uint32_t number = known.Find(word);
+  if (number != WordTable::kNone) return facts[number];
   if (known.size() >= kMostKnownWords) {
     unkept = FactsFor(word);
     return unkept;
   }
-  return known.emplace(word, FactsFor(word)).first->second;
+  known.Number(word);
+  facts.push_back(FactsFor(word));
+  return facts.back();
 }
 
 bool IsLetter(unsigned char c) {
