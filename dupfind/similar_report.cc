@@ -104,9 +104,14 @@ void ReadWorkFile(ReadTitles* read) {
   std::string previous_title;
   uint32_t previous_set = kNoSet;
   while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
-    const std::string_view title =
+    std::string_view title =
         line.size() > 60 ? line.substr(60, 60) : std::string_view();
-    if (read->set_of_title.empty() || !SameLetters(title, previous_title)) {
+    // The title column is padded; the padding holds no word.
+    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+    const bool same =
+        !read->set_of_title.empty() &&
+        (title == previous_title || SameLetters(title, previous_title));
+    if (!same) {
       DishWords(title, &words, &written);
       previous_set = read->sets.Add(words, written);
       previous_title.assign(title);
@@ -172,20 +177,30 @@ void WriteGroups(const SimilarGroups& groups,
       lowest = std::min<int>(lowest, groups.scores[first + k]);
       in_file_order.push_back(k);
     }
-    std::sort(in_file_order.begin(), in_file_order.end(),
-              [&](uint32_t x, uint32_t y) {
-                return groups.titles[first + x] < groups.titles[first + y];
-              });
-    if (entries.size() < count) entries.resize(count);
-    for (uint32_t k : in_file_order) {
+    auto line_of = [&](uint32_t k) {
       const uint32_t title = groups.titles[first + k];
       const int64_t start = line_starts[title];
-      const size_t size =
-          static_cast<size_t>(line_starts[title + 1] - start - 2);
-      mmdb::BuildEntryLine(window.Line(start, size), &entries[k]);
-    }
+      return window.Line(
+          start, static_cast<size_t>(line_starts[title + 1] - start - 2));
+    };
     report.WriteLine("Lowest score: " + std::to_string(lowest));
-    for (uint32_t k = 0; k < count; ++k) report.WriteLine(entries[k]);
+    const auto by_title = [&](uint32_t x, uint32_t y) {
+      return groups.titles[first + x] < groups.titles[first + y];
+    };
+    if (std::is_sorted(in_file_order.begin(), in_file_order.end(), by_title)) {
+      // Most groups: score order is file order.
+      for (uint32_t k = 0; k < count; ++k) {
+        mmdb::BuildEntryLine(line_of(k), &entries[0]);
+        report.WriteLine(entries[0]);
+      }
+    } else {
+      std::sort(in_file_order.begin(), in_file_order.end(), by_title);
+      if (entries.size() < count) entries.resize(count);
+      for (uint32_t k : in_file_order) {
+        mmdb::BuildEntryLine(line_of(k), &entries[k]);
+      }
+      for (uint32_t k = 0; k < count; ++k) report.WriteLine(entries[k]);
+    }
     report.WriteLine(" ");
   }
 }
@@ -220,11 +235,17 @@ void FindSimilarTitles() {
   TwnlCounts& counts = Counts();
   counts.similar_groups = static_cast<int32_t>(groups.group_count());
   counts.similar_titles = static_cast<int32_t>(groups.titles.size());
-  report.WriteLine(shell::FormatWithCommas(counts.similar_groups) +
-                   " groups of similar titles found, " +
-                   shell::FormatWithCommas(counts.similar_titles) +
-                   " titles in them");
+  report.WriteLine(SimilarCountsText());
   report.Close();
+}
+
+std::string SimilarCountsText() {
+  auto counted = [](int32_t n, const char* thing) {
+    return shell::FormatWithCommas(n) + " " + thing + (n == 1 ? "" : "s");
+  };
+  return counted(Counts().similar_groups, "group") +
+         " of similar titles found, holding " +
+         counted(Counts().similar_titles, "title");
 }
 
 }  // namespace dupfind

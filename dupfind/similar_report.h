@@ -6,11 +6,17 @@
 #ifndef DUPFIND_SIMILAR_REPORT_H_
 #define DUPFIND_SIMILAR_REPORT_H_
 
+#include <string>
+
 namespace dupfind {
 
 // Reads TMP001.SRT, writes SIMILAR.TXT in the output folder and leaves the
 // number of groups and of their titles in the counts.
 void FindSimilarTitles();
+
+// "3 groups of similar titles found, holding 7 titles" for the counts of
+// the last report: its last line, and the closing screen's.
+std::string SimilarCountsText();
 
 }  // namespace dupfind
 

@@ -41,13 +41,10 @@ void ShowDuplicateSummary() {
 }
 
 void ShowSimilarSummary() {
-  const TwnlCounts& counts = Counts();
   platform::PrintLine("");
-  platform::PrintLine(
-      shell::FormatWithCommas(counts.similar_groups) +
-      " groups of similar titles (" +
-      shell::FormatWithCommas(counts.similar_titles) + " titles, score " +
-      std::to_string(TheSimilarOption().threshold) + " or more) were found.");
+  platform::PrintLine(SimilarCountsText() + " (score " +
+                      std::to_string(TheSimilarOption().threshold) +
+                      " or more).");
   platform::PrintLine("A report of similar titles has been saved in: " +
                       shell::ReportFileName("SIMILAR.TXT"));
 }

@@ -148,7 +148,7 @@ TEST(SimilarRunTest, ReportOfTheSameDishesAcrossDatabases) {
                 "Lowest score: 98\r\n" +
                 Entry("Choclate Cake", "     3", ".\\DB2\\") +
                 Entry("Chocolate Cake", "     4", ".\\DB1\\") + " \r\n" +
-                "3 groups of similar titles found, 6 titles in them\r\n");
+                "3 groups of similar titles found, holding 6 titles\r\n");
   for (const char* name : {"DUPES.TXT", "TITLES.TXT"}) {
     EXPECT_EQ(dir.Read(name), plain.Read(name)) << name;
   }
@@ -158,8 +158,8 @@ TEST(SimilarRunTest, ReportOfTheSameDishesAcrossDatabases) {
   ASSERT_FALSE(rows.empty());
   rows.insert(rows.end() - 1,
               {"",
-               "3 groups of similar titles (6 titles, score 95 or more) were "
-               "found.",
+               "3 groups of similar titles found, holding 6 titles (score 95 "
+               "or more).",
                "A report of similar titles has been saved in: SIMILAR.TXT"});
   EXPECT_EQ(ClosingRows(), rows);
   EXPECT_FALSE(dir.Exists("TMP001.SRT"));
@@ -193,9 +193,32 @@ TEST(SimilarRunTest, FlaggedRecipesWhenAskedForAndNoOtherReport) {
       ClosingRows(),
       (std::vector<std::string>{
           "",
-          "3 groups of similar titles (7 titles, score 60 or more) "
-          "were found.",
+          "3 groups of similar titles found, holding 7 titles (score 60 or "
+          "more).",
           "A report of similar titles has been saved in: SIMILAR.TXT", ""}));
+}
+
+// A group in score order that is not file order: the slip sorts between
+// two forms that score 100.
+TEST(SimilarRunTest, GroupInScoreOrder) {
+  ScratchDirectory dir;
+  WriteDatabase(dir, "DB1",
+                {{"Bread, Banana"}, {"Bananna Bread"}, {"Banana Bread"}});
+  WriteDatabase(dir, "DB2", {{"Banana Breads #2"}});
+  dir.Write("TWNL.PRM", testing_support::ParameterFileText(
+                            testing_support::SwitchOptions("NYNNNN"), ".\\",
+                            {".\\DB1\\", ".\\DB2\\"}));
+  {
+    ScopedSimilar similar(95);
+    RunTwnl();
+  }
+  EXPECT_EQ(dir.Read("SIMILAR.TXT"),
+            ReportHead(95, 'N') + "Lowest score: 98\r\n" +
+                Entry("Banana Bread", "     3", ".\\DB1\\") +
+                Entry("Banana Breads #2", "     1", ".\\DB2\\") +
+                Entry("Bread, Banana", "     1", ".\\DB1\\") +
+                Entry("Bananna Bread", "     2", ".\\DB1\\") + " \r\n" +
+                "1 group of similar titles found, holding 4 titles\r\n");
 }
 
 struct ParseCase {
@@ -256,8 +279,8 @@ TEST(SimilarRunTest, RealBatchRun) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("err.txt");
   const std::string out = dir.Read("out.txt");
-  EXPECT_NE(out.find("\n\n3 groups of similar titles (6 titles, score 90 or "
-                     "more) were found.\n"
+  EXPECT_NE(out.find("\n\n3 groups of similar titles found, holding 6 titles "
+                     "(score 90 or more).\n"
                      "A report of similar titles has been saved in: "
                      "SIMILAR.TXT\n"),
             std::string::npos)
