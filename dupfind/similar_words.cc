@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -111,7 +110,7 @@ uint8_t KindOf(std::string_view word) {
 }
 
 // A word of six letters or more one slip from a filler word ("CLASIC").
-bool SlipOfFillerUncached(std::string_view word) {
+bool SlipOfFiller(std::string_view word) {
   if (word.size() < kShortestSlipWord || word.size() > kLongestTableWord + 1) {
     return false;
   }
@@ -215,8 +214,19 @@ size_t SplitWords(std::string_view title, std::vector<TitleWord>* words) {
     if (IsWordCharacter(c)) {
       if (!in_word) start_word();
       in_word = true;
-      (*words)[count - 1].text +=
-          static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      // The run of word characters at once.
+      size_t end = i + 1;
+      while (end < title.size() &&
+             IsWordCharacter(static_cast<unsigned char>(title[end]))) {
+        ++end;
+      }
+      std::string& text = (*words)[count - 1].text;
+      const size_t from = text.size();
+      text.append(title.data() + i, end - i);
+      for (size_t k = from; k < text.size(); ++k) {
+        if (text[k] >= 'a' && text[k] <= 'z') text[k] -= 32;
+      }
+      i = end - 1;
       continue;
     }
     const bool inner_apostrophe =
@@ -278,7 +288,7 @@ void DropFillerAndJoins(std::vector<TitleWord>& words, size_t count) {
 }  // namespace
 
 bool IsFillerWord(std::string_view word) {
-  return (KindOf(word) & kFiller) != 0 || SlipOfFillerUncached(word);
+  return (KindOf(word) & kFiller) != 0 || SlipOfFiller(word);
 }
 
 void SingularInPlace(std::string* word) {
@@ -310,7 +320,7 @@ WordFacts FactsFor(const std::string& word) {
   facts.singular = word;
   SingularInPlace(&facts.singular);
   facts.dropped = (facts.kind & (kJoining | kFiller)) != 0 ||
-                  SlipOfFillerUncached(word) ||
+                  SlipOfFiller(word) ||
                   (facts.singular != word && IsFillerWord(facts.singular));
   return facts;
 }
