@@ -5,8 +5,8 @@ Builds TWNL, QSORT, mmgen, mm-ptydrive and mm-similar-eval (Release, in
 build-bench/), generates ten databases of `mmgen --categories 150` for each
 size (100,000, 300,000 and 1,000,000 recipes in all), and runs TWNL on them
 through mm-ptydrive, keys fed as a user types them, alternately without and
-with --similar (the options of a fresh TWNL.PRM: the exact method, no
-titles list). For each size it gives the processing time of both (from the
+with --similar, with the options of a fresh TWNL.PRM (the exact method,
+no titles list) and with those bench/run.py gives TWNL. For each size it gives the processing time of both (from the
 Enter to the exit), the ratio of each pair, TWNL's own peak memory (VmHWM)
 and what SIMILAR.TXT holds; then how the cost of the similar titles grows
 against n log n.
@@ -42,7 +42,11 @@ sys.path.insert(0, HERE)
 import benchdata  # noqa: E402
 
 TARGETS = ["TWNL", "QSORT", "mmgen", "mm-ptydrive", "mm-similar-eval"]
-OPTIONS = ["N", "Y", "N", "N", "N", "N"]
+# The options of a fresh TWNL.PRM (the exact method, no titles list: the
+# quickest run to compare with), and those bench/run.py gives TWNL (titles
+# list, subset matches, flagged recipes).
+OPTION_SETS = [("fresh TWNL.PRM", ["N", "Y", "N", "N", "N", "N"]),
+               ("bench/run.py", ["Y", "Y", "N", "N", "Y", "Y"])]
 DATABASES = 10
 BEGIN = "<!-- bench/similar.py figures: begin -->"
 END = "<!-- bench/similar.py figures: end -->"
@@ -79,8 +83,11 @@ def generate(bin_dir, folder, recipes):
     subprocess.run([os.path.join(bin_dir, "mmgen"), "--seed", "1",
                     "--recipes", str(recipes // DATABASES), "--categories",
                     "150", *dirs], check=True, stdout=subprocess.DEVNULL)
+
+
+def set_options(folder, options):
     with open(os.path.join(folder, "TWNL.PRM"), "wb") as f:
-        f.write(benchdata.parameter_file(OPTIONS, DATABASES))
+        f.write(benchdata.parameter_file(options, DATABASES))
 
 
 def run(bin_dir, folder, similar):
@@ -140,23 +147,26 @@ def main():
             folder = os.path.join(work, f"titles{n}")
             say(f"{n:,} recipes over {DATABASES} databases ...")
             generate(bin_dir, folder, n)
-            base, similar, ratios, peaks, base_peaks = [], [], [], [], []
-            for _ in range(args.runs):
-                t0, k0 = run(bin_dir, folder, False)
-                t1, k1 = run(bin_dir, folder, True)
-                base.append(t0)
-                similar.append(t1)
-                ratios.append(t1 / t0)
-                peaks.append(k1)
-                base_peaks.append(k0)
-            groups, grouped, largest = report_figures(folder)
-            rows.append(dict(n=n, base=base, similar=similar, ratios=ratios,
-                             peak=max(peaks), base_peak=max(base_peaks),
-                             groups=groups, grouped=grouped,
-                             largest=largest))
-            say(f"  without {fmt(base)}, with {fmt(similar)}, ratio "
-                f"{statistics.median(ratios):.2f}, peak "
-                f"{max(peaks) / 1024:.1f} MiB, {groups:,} groups")
+            for label, options in OPTION_SETS:
+                set_options(folder, options)
+                base, similar, ratios, peaks, base_peaks = [], [], [], [], []
+                for _ in range(args.runs):
+                    t0, k0 = run(bin_dir, folder, False)
+                    t1, k1 = run(bin_dir, folder, True)
+                    base.append(t0)
+                    similar.append(t1)
+                    ratios.append(t1 / t0)
+                    peaks.append(k1)
+                    base_peaks.append(k0)
+                groups, grouped, largest = report_figures(folder)
+                rows.append(dict(n=n, options=label, base=base,
+                                 similar=similar, ratios=ratios,
+                                 peak=max(peaks), base_peak=max(base_peaks),
+                                 groups=groups, grouped=grouped,
+                                 largest=largest))
+                say(f"  {label}: without {fmt(base)}, with {fmt(similar)}, "
+                    f"ratio {statistics.median(ratios):.2f}, peak "
+                    f"{max(peaks) / 1024:.1f} MiB, {groups:,} groups")
             shutil.rmtree(folder)
         quality = [
             ("generated titles, 20,000 originals",
@@ -193,29 +203,34 @@ def main():
 def format_results(rows, quality, sweep, commit, runs):
     now = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
     lines = [f"Last run: {now}, commit {commit or '(uncommitted)'}, "
-             f"`bench/similar.py` ({runs} pairs of runs per size). Ten "
-             "databases of `mmgen --seed 1 --categories 150`, TWNL with the "
-             "options of a fresh TWNL.PRM, keys fed through mm-ptydrive; "
-             "times from the Enter to the exit, median [min-max].", "",
-             "| recipes | without --similar | with --similar | ratio "
-             "(median of pairs) | own peak with / without | groups | titles "
-             "in them | largest |",
-             "|---|---|---|---|---|---|---|---|"]
+             f"`bench/similar.py` ({runs} pairs of runs per size and "
+             "options). Ten databases of `mmgen --seed 1 --categories 150`; "
+             "TWNL with the options of a fresh TWNL.PRM (N Y N N N N) and "
+             "with those bench/run.py gives it (Y Y N N Y Y), keys fed "
+             "through mm-ptydrive; times from the Enter to the exit, median "
+             "[min-max].", "",
+             "| recipes | options | without --similar | with --similar | "
+             "ratio (median of pairs) | own peak with / without | groups | "
+             "titles in them | largest |",
+             "|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         ratio = statistics.median(r["ratios"])
         lines.append(
-            f"| {r['n']:,} | {fmt(r['base'])} | {fmt(r['similar'])} | "
+            f"| {r['n']:,} | {r['options']} | {fmt(r['base'])} | "
+            f"{fmt(r['similar'])} | "
             f"**{ratio:.2f}** [{min(r['ratios']):.2f}-"
             f"{max(r['ratios']):.2f}] | {r['peak'] / 1024:.1f} MiB / "
             f"{r['base_peak'] / 1024:.1f} MiB | {r['groups']:,} | "
             f"{r['grouped']:,} | {r['largest']} |")
     lines += ["", "Growth of the cost of --similar (median with less median "
-              "without), per title and against n log n, taking the first "
-              "size as 1:", "",
+              "without, options of a fresh TWNL.PRM), per title and against "
+              "n log n, taking the first size as 1:", "",
               "| recipes | cost | per title | cost / (n log n) |",
               "|---|---|---|---|"]
     first = None
     for r in rows:
+        if r["options"] != OPTION_SETS[0][0]:
+            continue
         cost = statistics.median(r["similar"]) - statistics.median(r["base"])
         nlogn = r["n"] * math.log(r["n"])
         if first is None:
