@@ -37,7 +37,8 @@ constexpr std::string_view kMethodLines[] = {
     "      Quick, Homemade or Old-Fashioned, and one slip of the keyboard in "
     "a word",
     "      of six letters or more. Score: the words two titles share over all",
-    "      their words, times 100, less 2 for each slip.",
+    "      their words, times 100, less 2 for a slip and 10 for each further "
+    "one.",
 };
 
 void WriteReportHead(platform::DosFile& report, int threshold) {

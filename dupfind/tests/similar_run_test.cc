@@ -95,7 +95,8 @@ std::string ReportHead(int threshold, char flagged) {
          "in a word\r\n"
          "      of six letters or more. Score: the words two titles share over "
          "all\r\n"
-         "      their words, times 100, less 2 for each slip.\r\n"
+         "      their words, times 100, less 2 for a slip and 10 for each "
+         "further one.\r\n"
          "\r\n"
          "      Lowest score reported (1 to 100)               : <" +
          std::to_string(threshold) +
