@@ -236,17 +236,14 @@ void FindSimilarTitles() {
   TwnlCounts& counts = Counts();
   counts.similar_groups = static_cast<int32_t>(groups.group_count());
   counts.similar_titles = static_cast<int32_t>(groups.titles.size());
-  report.WriteLine(SimilarCountsText());
+  report.WriteLine(CountedText(counts.similar_groups, "group") +
+                   " of similar titles found, holding " +
+                   CountedText(counts.similar_titles, "title"));
   report.Close();
 }
 
-std::string SimilarCountsText() {
-  auto counted = [](int32_t n, const char* thing) {
-    return shell::FormatWithCommas(n) + " " + thing + (n == 1 ? "" : "s");
-  };
-  return counted(Counts().similar_groups, "group") +
-         " of similar titles found, holding " +
-         counted(Counts().similar_titles, "title");
+std::string CountedText(int32_t n, const char* thing) {
+  return shell::FormatWithCommas(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 }  // namespace dupfind

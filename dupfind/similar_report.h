@@ -6,6 +6,7 @@
 #ifndef DUPFIND_SIMILAR_REPORT_H_
 #define DUPFIND_SIMILAR_REPORT_H_
 
+#include <cstdint>
 #include <string>
 
 namespace dupfind {
@@ -14,9 +15,9 @@ namespace dupfind {
 // number of groups and of their titles in the counts.
 void FindSimilarTitles();
 
-// "3 groups of similar titles found, holding 7 titles" for the counts of
-// the last report: its last line, and the closing screen's.
-std::string SimilarCountsText();
+// "1 group", "3 groups": a count through FormatWithCommas and its thing,
+// in the plural but for one.
+std::string CountedText(int32_t n, const char* thing);
 
 }  // namespace dupfind
 

@@ -42,9 +42,12 @@ void ShowDuplicateSummary() {
 
 void ShowSimilarSummary() {
   platform::PrintLine("");
-  platform::PrintLine(SimilarCountsText() + " (score " +
-                      std::to_string(TheSimilarOption().threshold) +
-                      " or more).");
+  // Within 80 columns whatever the counts.
+  const TwnlCounts& counts = Counts();
+  platform::PrintLine(
+      "Similar titles (score " + std::to_string(TheSimilarOption().threshold) +
+      " or more): " + CountedText(counts.similar_groups, "group") + ", " +
+      CountedText(counts.similar_titles, "title") + ".");
   platform::PrintLine("A report of similar titles has been saved in: " +
                       shell::ReportFileName("SIMILAR.TXT"));
 }

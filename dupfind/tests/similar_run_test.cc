@@ -158,9 +158,7 @@ TEST(SimilarRunTest, ReportOfTheSameDishesAcrossDatabases) {
   std::vector<std::string> rows = plain_rows;
   ASSERT_FALSE(rows.empty());
   rows.insert(rows.end() - 1,
-              {"",
-               "3 groups of similar titles found, holding 6 titles (score 95 "
-               "or more).",
+              {"", "Similar titles (score 95 or more): 3 groups, 6 titles.",
                "A report of similar titles has been saved in: SIMILAR.TXT"});
   EXPECT_EQ(ClosingRows(), rows);
   EXPECT_FALSE(dir.Exists("TMP001.SRT"));
@@ -193,9 +191,7 @@ TEST(SimilarRunTest, FlaggedRecipesWhenAskedForAndNoOtherReport) {
   EXPECT_EQ(
       ClosingRows(),
       (std::vector<std::string>{
-          "",
-          "3 groups of similar titles found, holding 7 titles (score 60 or "
-          "more).",
+          "", "Similar titles (score 60 or more): 3 groups, 7 titles.",
           "A report of similar titles has been saved in: SIMILAR.TXT", ""}));
 }
 
@@ -280,8 +276,8 @@ TEST(SimilarRunTest, RealBatchRun) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << dir.Read("err.txt");
   const std::string out = dir.Read("out.txt");
-  EXPECT_NE(out.find("\n\n3 groups of similar titles found, holding 6 titles "
-                     "(score 90 or more).\n"
+  EXPECT_NE(out.find("\n\nSimilar titles (score 90 or more): 3 groups, 6 "
+                     "titles.\n"
                      "A report of similar titles has been saved in: "
                      "SIMILAR.TXT\n"),
             std::string::npos)
