@@ -37,11 +37,7 @@ void WriteReportHead(platform::DosFile& report) {
       (InexactMethod() ? "in" : "") + "exact method");
   report.WriteLine("");
   WriteOptionLines(report);
-  report.WriteLine("");
-  report.WriteLine("");
-  report.WriteLine("");
-  report.WriteLine(mmdb::ColumnHeading("Recipe Title", "Number", "Database"));
-  report.WriteLine(mmdb::ColumnHeading("------------", "------", "--------"));
+  WriteEntryHeadings(report);
 }
 
 void DrawPassScreen() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dupfind/twnl_fields.h"
+#include "mmdb/work_file_line.h"
 #include "shell/state.h"
 
 namespace dupfind {
@@ -20,6 +21,14 @@ void WriteOptionLines(platform::DosFile& report) {
   report.WriteLine("");
   report.WriteLine("      Include recipes flagged for deletion ?         : <" +
                    values[kIncludeFlaggedForDeletion] + ">");
+}
+
+void WriteEntryHeadings(platform::DosFile& report) {
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine("");
+  report.WriteLine(mmdb::ColumnHeading("Recipe Title", "Number", "Database"));
+  report.WriteLine(mmdb::ColumnHeading("------------", "------", "--------"));
 }
 
 }  // namespace dupfind

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "dupfind/find_duplicates.h"
+#include "dupfind/similar_option.h"
+#include "dupfind/similar_report.h"
 #include "dupfind/titles_list.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
@@ -41,11 +43,28 @@ void ShowDuplicateSummary() {
 
 // TWNL's own figures of the summary for scripts (--json), beside the
 // per-database ones the shared steps note.
-void NoteSummaryFigures(bool checked) {
-  if (!checked) return;
+void NoteSummaryFigures(bool checked, bool similar) {
   const TwnlCounts& counts = Counts();
-  shell::NoteRunFigure("titles_read", counts.titles_read);
-  shell::NoteRunFigure("duplicates_found", counts.duplicates_found);
+  if (checked) {
+    shell::NoteRunFigure("titles_read", counts.titles_read);
+    shell::NoteRunFigure("duplicates_found", counts.duplicates_found);
+  }
+  if (similar) {
+    shell::NoteRunFigure("similar_groups", counts.similar_groups);
+    shell::NoteRunFigure("similar_titles", counts.similar_titles);
+  }
+}
+
+void ShowSimilarSummary() {
+  platform::PrintLine("");
+  // Within 80 columns whatever the counts.
+  const TwnlCounts& counts = Counts();
+  platform::PrintLine(
+      "Similar titles (score " + std::to_string(TheSimilarOption().threshold) +
+      " or more): " + CountedText(counts.similar_groups, "group") + ", " +
+      CountedText(counts.similar_titles, "title") + ".");
+  platform::PrintLine("A report of similar titles has been saved in: " +
+                      shell::ReportSaved("SIMILAR.TXT"));
 }
 
 }  // namespace
@@ -54,9 +73,12 @@ void RunTwnlProcessing() {
   Counts() = TwnlCounts{};
   const bool keep_list = shell::OptionOn(kKeepSortedList);
   const bool check = shell::OptionOn(kCheckDuplicates);
-  if (keep_list || check) BuildWorkFile();
+  const bool similar = TheSimilarOption().on;
+  const bool work_file = keep_list || check || similar;
+  if (work_file) BuildWorkFile();
   if (check) FindDuplicates();
   if (keep_list) WriteTitlesList();
+  if (similar) FindSimilarTitles();
   shell::PlainHeader();
   if (keep_list) {
     platform::PrintLine("");
@@ -64,8 +86,9 @@ void RunTwnlProcessing() {
                         shell::ReportSaved("TITLES.TXT"));
   }
   if (check) ShowDuplicateSummary();
-  NoteSummaryFigures(check);
-  if (keep_list || check) platform::DeleteFile(titlework::kSortedWorkFile);
+  if (similar) ShowSimilarSummary();
+  NoteSummaryFigures(check, similar);
+  if (work_file) platform::DeleteFile(titlework::kSortedWorkFile);
 }
 
 }  // namespace dupfind

@@ -1,5 +1,6 @@
 #include "dupfind/twnl_profile.h"
 
+#include "dupfind/similar_option.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_processing.h"
 
@@ -7,8 +8,8 @@ namespace dupfind {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: TWNL\n"
-    "       TWNL --batch [--json]\n"
+    "Usage: TWNL [--similar[=SCORE]]\n"
+    "       TWNL --batch [--similar[=SCORE]] [--json]\n"
     "       TWNL --backups PATH\n"
     "       TWNL --help | --version\n"
     "\n"
@@ -21,7 +22,13 @@ constexpr std::string_view kUsage =
     "read only), TMP001.TXT and TMP001.SRT (work files, sorted by QSORT).\n"
     "Files in each database directory: INDEX.MME is only read; Twinlo never\n"
     "changes a database.\n"
-    "Reports in the output directory: DUPES.TXT, TITLES.TXT.\n";
+    "Reports in the output directory: DUPES.TXT, TITLES.TXT, SIMILAR.TXT.\n"
+    "\n"
+    "  --similar[=SCORE] also write SIMILAR.TXT: groups of titles, across all\n"
+    "                    databases, that name the same dish (case, word\n"
+    "                    order, punctuation, plurals, numbering, filler words\n"
+    "                    and one typing slip aside); SCORE 1 to 100 is the\n"
+    "                    lowest score reported, 95 unless given\n";
 
 }  // namespace
 
@@ -100,6 +107,7 @@ const shell::ProgramProfile& TwnlProfile() {
       .processing = RunTwnlProcessing,
       .usage = kUsage,
       .reads_databases_only = true,
+      .own_option = TakeSimilarOption,
   };
   return profile;
 }

@@ -8,6 +8,7 @@ inline constexpr int kGatheringSection = 2700;
 inline constexpr int kSortingSection = 2800;
 inline constexpr int kTitlesListSection = 2900;
 inline constexpr int kDuplicatePassSection = 3000;
+inline constexpr int kSimilarTitlesSection = 3050;
 
 }  // namespace dupfind
 

@@ -52,7 +52,11 @@ class Parser {
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    if (name == "--batch" && !has_value) {
+    std::string complaint;
+    if (profile_.own_option &&
+        profile_.own_option(name, has_value ? &value : nullptr, &complaint)) {
+      if (!complaint.empty()) return Complain(complaint);
+    } else if (name == "--batch" && !has_value) {
       line_->batch = true;
     } else if (name == "--dry-run" && !has_value && writes_databases) {
       line_->dry_run = true;
@@ -116,7 +120,7 @@ class Parser {
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
            name == "--keep-backups" || name == "--force" || name == "--help" ||
-           name == "--version" || name == "--json";
+           name == "--version" || name == "--json" || name == "--similar";
   }
 
   // 1 to 10: one backup at the least (the one a run makes), ten at the

@@ -111,6 +111,11 @@ struct ProgramProfile {
   // "RX" or "DL" for a program that rewrites indexes behind backups, ""
   // for one that never changes a database.
   std::string_view backup_code = "";
+  // The options of one program alone (TWNL's --similar). Returns true when
+  // `name` is one of them, having taken it with its value (nullptr when
+  // none was given); a bad value is told in *complaint.
+  bool (*own_option)(std::string_view name, const std::string_view* value,
+                     std::string* complaint) = nullptr;
 };
 
 }  // namespace shell

@@ -141,6 +141,14 @@ const Case kRbrxCases[] = {
      "",
      "",
      "RBRX: --batch goes with a run, not with --backups"},
+    {{"--similar"},
+     false,
+     Action::kRun,
+     false,
+     false,
+     "",
+     "",
+     "RBRX: option '--similar' is not for RBRX"},
 };
 
 std::string Shown(const std::vector<const char*>& args) {
