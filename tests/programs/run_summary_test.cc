@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catclean/rbrx_profile.h"
+#include "dupfind/similar_option.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/dry_run.h"
 #include "shell/batch_run.h"
@@ -236,6 +237,30 @@ TEST_F(RunSummaryTest, TwnlFiguresAreThoseOfItsReports) {
             (std::vector<std::string>{"TITLES.TXT", "DUPES.TXT"}));
   // TWNL asks nothing.
   EXPECT_FALSE(summary.Has("categories_left_unlearned"));
+}
+
+TEST_F(RunSummaryTest, TwnlSimilarFiguresAreThoseOfItsReport) {
+  ScratchDirectory dir;
+  batch_testing::WriteDatabases(dir);
+  Settings(dir, dupfind::TwnlProfile(), {"N", "N", "Y", "N", "Y", "N"});
+  dupfind::TheSimilarOption() = {.on = true};
+  const int status = Run(dupfind::TwnlProfile());
+  dupfind::TheSimilarOption() = {};
+  ASSERT_EQ(status, 0) << err_.Text();
+  const JsonValue summary = Summary(out_.Text());
+  // "N groups of similar titles found, holding M titles"
+  const std::vector<std::string> lines =
+      testing_support::CrLfLines(dir.Read("SIMILAR.TXT"));
+  ASSERT_FALSE(lines.empty());
+  const std::string& last = lines.back();
+  EXPECT_GT(summary["similar_groups"].number, 0) << last;
+  EXPECT_EQ(summary["similar_groups"].number, LeadingFigure(last)) << last;
+  EXPECT_EQ(summary["similar_titles"].number,
+            LeadingFigure(last.substr(last.find("holding ") + 8)))
+      << last;
+  EXPECT_EQ(Texts(summary["reports"]),
+            (std::vector<std::string>{"SIMILAR.TXT"}));
+  EXPECT_FALSE(summary.Has("duplicates_found"));
 }
 
 // Paths are code page 437 on the screens and in the files, UTF-8 in the
