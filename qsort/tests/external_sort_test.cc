@@ -375,6 +375,32 @@ TEST_F(ExternalSortStretchTest, RandomStretchesAsTheStableSort) {
   EXPECT_GE(sorted, 1);
 }
 
+// Seeded random inputs against the plain order, with buffers from one line
+// to all of the input: sorted in memory, in runs merged in one or several
+// passes, or merged from their sorted stretches. A failing seed replays
+// with MM_SORT_SEED=<seed>.
+TEST_F(ExternalSortTest, SeededInputsSortInThePlainOrder) {
+  const size_t kBuffers[] = {128,      4 << 10, 16 << 10,
+                             64 << 10, 1 << 20, size_t{64} << 20};
+  for (uint64_t seed : qs_test::CampaignSeeds(40)) {
+    const std::string text = qs_test::RandomSortInput(seed, 0, 12000);
+    const size_t buffer = kBuffers[seed % std::size(kBuffers)];
+    qs_test::WriteFile(dir_.File("IN.TXT"), text);
+    std::string error;
+    const bool sorted =
+        SortFile(dir_.File("IN.TXT"), dir_.File("OUT.SRT"), buffer, &error);
+    if (!sorted ||
+        qs_test::ReadFile(dir_.File("OUT.SRT")) != qs_test::PlainOrder(text)) {
+      ADD_FAILURE() << "seed " << seed << " (replay: MM_SORT_SEED=" << seed
+                    << "), buffer " << buffer << " bytes, " << text.size()
+                    << " bytes of input " << error;
+      break;
+    }
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"IN.TXT", "OUT.SRT"}))
+        << "seed " << seed;
+  }
+}
+
 TEST_F(ExternalSortTest, RemoveStaleOutputSparesTheInputAndFolders) {
   qs_test::WriteFile(dir_.File("SAME.TXT"), "A\r\n");
   RemoveStaleOutput(dir_.File("SAME.TXT"), dir_.File("SAME.TXT"));
