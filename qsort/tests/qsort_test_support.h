@@ -3,6 +3,7 @@
 #ifndef QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 #define QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "qsort/external_sort.h"
 
 namespace qs_test {
 
@@ -378,6 +381,37 @@ inline std::vector<uint64_t> CampaignSeeds(uint64_t count) {
   }
   return seeds;
 }
+
+// SortFile in a scratch folder, its result checked against the reference.
+class ExternalSortTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+
+  // Sorts text with the given buffer; checks the result against the
+  // reference and that only input and output are left in the folder.
+  void ExpectSorted(const std::string& text, size_t buffer_bytes,
+                    const std::string& what) {
+    qs_test::WriteFile(dir_.File("IN.TXT"), text);
+    std::string error;
+    ASSERT_TRUE(qs::SortFile(dir_.File("IN.TXT"), dir_.File("OUT.SRT"),
+                             buffer_bytes, &error))
+        << what << ": " << error;
+    // Large files: name the first difference rather than print them.
+    const std::string sorted = qs_test::ReadFile(dir_.File("OUT.SRT"));
+    const std::string expected = qs_test::ReferenceSort(text);
+    if (sorted != expected) {
+      const auto [at, ignored] = std::mismatch(
+          sorted.begin(), sorted.end(), expected.begin(), expected.end());
+      ADD_FAILURE() << what << ": " << sorted.size() << " bytes instead of "
+                    << expected.size() << ", first difference at byte "
+                    << (at - sorted.begin());
+    }
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"IN.TXT", "OUT.SRT"}))
+        << what;
+  }
+
+  qs_test::ScratchDir dir_;
+};
 
 }  // namespace qs_test
 
