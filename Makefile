@@ -31,6 +31,8 @@ define run_demo
 	$(BUILD)/bin/mmgen --seed 7 --recipes 400 --categories 40 \
 	  $(BUILD)/demo/RECIPES $(BUILD)/demo/DESSERTS
 	scripts/demo-parameters.sh $(1) > $(BUILD)/demo/$(1).PRM
+	printf '# the two demo databases, for --databases\nRECIPES\nDESSERTS\n' \
+	  > $(BUILD)/demo/databases.txt
 	cd $(BUILD)/demo && ../bin/$(1)
 endef
 

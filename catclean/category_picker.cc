@@ -101,7 +101,8 @@ void ClearPicker() {
 
 }  // namespace
 
-std::string PickCategory(std::string_view title, std::string_view category) {
+std::string PickCategory(std::string_view title, std::string_view category,
+                         bool* stop_asking) {
   shell::ScopedSection section(kPickerSection);
   mmdb::CategoryTable& table = mmdb::TheCategoryTable();
   ShowPrompt(title, category);
@@ -132,6 +133,7 @@ std::string PickCategory(std::string_view title, std::string_view category) {
       restart = true;
     } else if (key == shell::kKeyEsc) {
       shell::State().parameter_set[kSearchReplace] = "N";
+      *stop_asking = true;
       done = true;
     } else if (key == shell::kKeyEnter) {
       if (selection > 0) {

@@ -12,8 +12,10 @@ namespace catclean {
 
 // Asks about the 11-character `category` of the recipe titled `title` and
 // returns the text for its slot: the chosen table entry, the category
-// unchanged (skip, Esc) or 11 spaces (deleted).
-std::string PickCategory(std::string_view title, std::string_view category);
+// unchanged (skip, Esc) or 11 spaces (deleted). Esc also sets *stop_asking
+// and switches the option off in the parameter set.
+std::string PickCategory(std::string_view title, std::string_view category,
+                         bool* stop_asking);
 
 }  // namespace catclean
 

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "catclean/category_picker.h"
-#include "catclean/rbrx_fields.h"
 #include "catclean/replace_list.h"
 #include "mmdb/category_table.h"
 #include "platform/ascii.h"
-#include "shell/state.h"
 
 namespace catclean {
 namespace {
@@ -319,7 +317,7 @@ const std::vector<int>* PairsOf(int s) {
 
 // Search and replace: categories off the table go through the learned pairs and
 // then, where the list does not know them, to the picker.
-void SearchAndReplace(std::string_view title) {
+void SearchAndReplace(std::string_view title, CategoryRuleOptions* options) {
   bool any_unsettled = false;
   for (int s = 0; s < kCategorySlots; ++s) {
     const TextFacts& facts = *slots.facts[s];
@@ -345,9 +343,13 @@ void SearchAndReplace(std::string_view title) {
   CategoryPicker ask = picker ? picker : PickCategory;
   for (int s = 0; s < kCategorySlots; ++s) {
     if (slots.settled[s]) continue;
+    bool stop_asking = false;
+    SetSlot(s, ask(title, slots.text[s].View(), &stop_asking));
     // Esc in the picker switches the feature off for the remaining slots.
-    if (!shell::OptionOn(kSearchReplace)) break;
-    SetSlot(s, ask(title, slots.text[s].View()));
+    if (stop_asking) {
+      options->search_replace = false;
+      break;
+    }
   }
 }
 
@@ -392,9 +394,9 @@ void PlaceTitleCategory(int k) {
 // text, and title match only on which slots are blank and whether the first
 // is the placeholder; so each slot is carried from one entry that changes
 // it to the next, and the first slot is brought up to each title match.
-void WalkTable(std::string_view title) {
-  const bool change_subset = shell::OptionOn(kChangeSubset);
-  if (!shell::OptionOn(kRemoveInvalid)) {
+void WalkTable(std::string_view title, const CategoryRuleOptions& options) {
+  const bool change_subset = options.change_subset;
+  if (!options.remove_invalid) {
     std::fill(slots.kept, slots.kept + kCategorySlots, true);
   } else {
     // A slot equal to an entry keeps its flag whenever in the walk that is
@@ -406,7 +408,7 @@ void WalkTable(std::string_view title) {
   }
   std::fill(slots.next_entry, slots.next_entry + kCategorySlots, 1);
 
-  if (shell::OptionOn(kTitleMatch)) {
+  if (options.title_match) {
     const EntryMask matches = TitleMatches(title);
     for (int k = matches.FirstFrom(1); k <= prepared.count;
          k = matches.FirstFrom(k + 1)) {
@@ -479,7 +481,7 @@ void PrepareCategoryRules() {
 void SetCategoryPicker(CategoryPicker new_picker) { picker = new_picker; }
 
 bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
-                           CategoryLines* lines) {
+                           CategoryRuleOptions* options, CategoryLines* lines) {
   // The facts of earlier recipes are not needed once this one begins.
   if (cached_facts.size() > kMaxCachedTexts) ClearCache();
   for (int s = 0; s < kCategorySlots; ++s) {
@@ -490,9 +492,9 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
   JoinSlots(&lines->old_line);
 
   const std::string_view title = mmdb::TitleView(record);
-  if (shell::OptionOn(kSearchReplace)) SearchAndReplace(title);
-  WalkTable(title);
-  if (shell::OptionOn(kRemoveDuplicates)) DropDuplicates();
+  if (options->search_replace) SearchAndReplace(title, options);
+  WalkTable(title, *options);
+  if (options->remove_duplicates) DropDuplicates();
 
   bool any_kept = false;
   for (int s = 0; s < kCategorySlots; ++s) {
@@ -505,7 +507,7 @@ bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
   }
   if (any_kept) CloseGaps();
 
-  if (shell::OptionOn(kAddNoneCategory) &&
+  if (options->add_none_category &&
       std::all_of(slots.facts, slots.facts + kCategorySlots,
                   [](const TextFacts* facts) { return facts->blank; })) {
     SetSlot(0, kPlaceholderCategory);

@@ -29,6 +29,17 @@ struct CategoryLines {
   CategoryLine new_line;
 };
 
+// The options the rules follow, read once where a cleaning run starts.
+struct CategoryRuleOptions {
+  bool title_match = false;
+  // Switched off by the picker's Esc for the rest of the run.
+  bool search_replace = false;
+  bool remove_invalid = false;
+  bool change_subset = false;
+  bool remove_duplicates = false;
+  bool add_none_category = false;
+};
+
 // Takes the loaded CategoryTable into the rules: its names upper-cased and
 // trimmed once per database, so the walk over the table for each recipe
 // only compares. Call after every LoadCategoryTable.
@@ -36,18 +47,21 @@ void PrepareCategoryRules();
 
 // What the rules call for a category that is neither on the table nor on
 // the ReplaceList: given the recipe title and the 11-character category,
-// returns the text for the slot. The category picker in the program; tests
-// answer through their own.
+// returns the text for the slot and sets *stop_asking when the user wants
+// no more questions. The category picker in the program; tests answer
+// through their own.
 using CategoryPicker = std::string (*)(std::string_view title,
-                                       std::string_view category);
+                                       std::string_view category,
+                                       bool* stop_asking);
 // nullptr restores PickCategory.
 void SetCategoryPicker(CategoryPicker picker);
 
 // Cleans the categories of `record` in place (every record leaves in the
 // normalised form: 11 characters, length byte without trailing spaces) and
-// tells whether its category line changed.
+// tells whether its category line changed. The picker may switch
+// options->search_replace off.
 bool CleanRecipeCategories(mmdb::RecipeIndexRecord& record,
-                           CategoryLines* lines);
+                           CategoryRuleOptions* options, CategoryLines* lines);
 
 }  // namespace catclean
 

@@ -1,5 +1,6 @@
 #include "catclean/cleaning_run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catclean/category_rules.h"
@@ -13,11 +14,13 @@
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
+#include "shell/backups_kept.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -64,34 +67,37 @@ struct RunBuffers {
 };
 
 void CleanDatabase(const std::string& directory, int number,
-                   platform::DosFile& report, RunBuffers& buffers) {
+                   CategoryRuleOptions* options, platform::DosFile& report,
+                   RunBuffers& buffers) {
   RbrxCounts& counts = Counts();
   platform::Locate(4, 1);
   shell::UseColors(ColorPair::kNormal);
-  platform::PrintLine(
-      shell::FormatPicture("Zapping categories in Database File ##:", number));
+  platform::PrintLine(platform::FormatPicture(
+      "Zapping categories in Database File ##:", number));
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
   platform::PrintLine("");
 
   const std::string chosen =
-      mmdb::PrepareIndexBackup(directory, kRbrxBackupScreen);
+      shell::PrepareIndexBackup(directory, kRbrxBackupScreen);
   platform::DosFile old_index;
   platform::DosFile new_index;
   platform::DosFile category_file;
-  mmdb::BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
-                      new_index);
+  shell::BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
+                       new_index);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(old_index);
   mmdb::LoadCategoryTable(directory, category_file);
   PrepareCategoryRules();
 
+  const long changed_before = counts.changed_count;
   shell::CountAndShare progress(11, 45, 12, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(old_index, n, &buffers.record);
     ++counts.processed_count;
     progress.Step(counts.processed_count,
                   static_cast<double>(n) / record_count * 100);
-    const bool changed = CleanRecipeCategories(buffers.record, &buffers.lines);
+    const bool changed =
+        CleanRecipeCategories(buffers.record, options, &buffers.lines);
     mmdb::WriteRecord(new_index, n, buffers.record);
     if (!changed) continue;
     ++counts.changed_count;
@@ -112,10 +118,22 @@ void CleanDatabase(const std::string& directory, int number,
   old_index.Close();
   category_file.Close();
   new_index.Close();
-  mmdb::CommitIndexReplacement(directory, chosen);
+  shell::NoteDatabaseFigure("recipes_read", std::max(record_count - 1, 0));
+  shell::NoteDatabaseFigure("categories_changed",
+                            counts.changed_count - changed_before);
+  shell::NoteBackupKept(shell::CommitIndexReplacement(directory, chosen));
 }
 
 }  // namespace
+
+CategoryRuleOptions RuleOptionsFromParameters() {
+  return {.title_match = shell::OptionOn(kTitleMatch),
+          .search_replace = shell::OptionOn(kSearchReplace),
+          .remove_invalid = shell::OptionOn(kRemoveInvalid),
+          .change_subset = shell::OptionOn(kChangeSubset),
+          .remove_duplicates = shell::OptionOn(kRemoveDuplicates),
+          .add_none_category = shell::OptionOn(kAddNoneCategory)};
+}
 
 void RunCategoryCleaning() {
   shell::ScopedSection section(kCleaningRunSection);
@@ -131,12 +149,15 @@ void RunCategoryCleaning() {
   WriteReportHead(report);
 
   static RunBuffers buffers;
+  // One set for the whole run: the picker's Esc holds for the databases
+  // still to come.
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   shell::ForEachDatabase([&](const std::string& directory, int number) {
-    CleanDatabase(directory, number, report, buffers);
+    CleanDatabase(directory, number, &options, report, buffers);
   });
 
   report.WriteLine("");
-  report.WriteLine(shell::FormatWithCommas(counts.changed_count) +
+  report.WriteLine(platform::FormatWithCommas(counts.changed_count) +
                    " recipes had their categories zapped.");
   report.Close();
   CloseReplaceList();

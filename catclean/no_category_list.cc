@@ -1,19 +1,22 @@
 #include "catclean/no_category_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catclean/rbrx_counts.h"
 #include "catclean/rbrx_sections.h"
 #include "catclean/report_lines.h"
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/work_file_line.h"
 #include "platform/ascii.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -39,15 +42,16 @@ void ListDatabase(const std::string& directory, int number,
   RbrxCounts& counts = Counts();
   platform::Locate(6, 1);
   shell::UseColors(ColorPair::kNormal);
-  platform::PrintLine(shell::FormatPicture(
+  platform::PrintLine(platform::FormatPicture(
       "Creating list of recipes with no categories from Database File ##:",
       number));
   platform::PrintLine("     " + directory + "INDEX.MME...               ");
 
   platform::DosFile index;
-  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
+  index.Open(mmdb::LiveIndexPath(directory), platform::OpenMode::kReadOnly);
   DrawProgressArea();
   const int32_t record_count = mmdb::RecordCount(index);
+  const long listed_before = counts.no_category_count;
   shell::CountAndShare progress(10, 45, 11, 48);
   for (int32_t n = 2; n <= record_count; ++n) {
     mmdb::ReadRecord(index, n, &record);
@@ -66,6 +70,9 @@ void ListDatabase(const std::string& directory, int number,
   }
   progress.Finish();
   index.Close();
+  shell::NoteDatabaseFigure("recipes_read", std::max(record_count - 1, 0));
+  shell::NoteDatabaseFigure("recipes_without_category",
+                            counts.no_category_count - listed_before);
 }
 
 }  // namespace
@@ -103,7 +110,7 @@ void ListRecipesWithoutCategories() {
   });
 
   list.WriteLine("");
-  list.WriteLine(shell::FormatWithCommas(counts.no_category_count) +
+  list.WriteLine(platform::FormatWithCommas(counts.no_category_count) +
                  " recipes have no categories.");
   list.Close();
 }

@@ -6,10 +6,12 @@
 #include "catclean/no_category_list.h"
 #include "catclean/rbrx_counts.h"
 #include "catclean/rbrx_fields.h"
+#include "platform/dry_run.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace catclean {
@@ -39,7 +41,7 @@ void RunRbrxProcessing() {
     platform::PrintLine("");
     platform::PrintLine(
         "A list of recipes with no categories have been saved in: " +
-        shell::ReportFileName("NOCAT.TXT"));
+        shell::ReportSaved("NOCAT.TXT"));
   }
   if (zap) {
     platform::PrintLine("");
@@ -47,13 +49,16 @@ void RunRbrxProcessing() {
     platform::PrintLine("In your Meal-Master (tm) 8.0x database(s)  ...");
     platform::PrintLine("");
     platform::PrintLine(
-        shell::FormatWithCommas(counts.changed_count) + " out of " +
-        shell::FormatWithCommas(counts.total_count) + " recipes (i.e.: " +
-        shell::FormatPicture("##.## %) had their categories zapped.",
-                             ChangedPercent(counts)));
+        platform::FormatWithCommas(counts.changed_count) + " out of " +
+        platform::FormatWithCommas(counts.total_count) + " recipes (i.e.: " +
+        platform::FormatPicture(
+            platform::DryRun()
+                ? "##.## %) would have had their categories zapped."
+                : "##.## %) had their categories zapped.",
+            ChangedPercent(counts)));
     platform::PrintLine("");
     platform::PrintLine("A report has been saved in: " +
-                        shell::ReportFileName("CAT.TXT"));
+                        shell::ReportSaved("CAT.TXT"));
   }
 }
 

@@ -5,27 +5,15 @@
 #include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/rbrx_processing.h"
-#include "mmdb/index_listing.h"
-#include "mmdb/index_restore.h"
 
 namespace catclean {
 namespace {
 
-// --restore puts a backup back with the steps and lines of a cleaning run.
-std::string RestoreRbrxBackup(const std::string& directory, int slot) {
-  return mmdb::RestoreIndexBackup(directory, kRbrxBackupScreen, slot);
-}
-
-constexpr shell::IndexCommands kRbrxIndexCommands = {
-    .list_index_files = mmdb::ListIndexFiles,
-    .restore_backup = RestoreRbrxBackup,
-};
-
 constexpr std::string_view kUsage =
-    "Usage: RBRX [--dry-run]\n"
-    "       RBRX --batch [--dry-run]\n"
+    "Usage: RBRX [--dry-run] [--keep-backups N]\n"
+    "       RBRX --batch [--dry-run] [--keep-backups N] [--json]\n"
     "       RBRX --backups PATH\n"
-    "       RBRX --restore PATH NAME\n"
+    "       RBRX --restore PATH NAME [--force] [--keep-backups N]\n"
     "       RBRX --help | --version\n"
     "\n"
     "Rubrix cleans the recipe categories of Meal-Master (tm) 8.0x databases\n"
@@ -119,7 +107,6 @@ const shell::ProgramProfile& RbrxProfile() {
       .processing = RunRbrxProcessing,
       .usage = kUsage,
       .backup_code = kRbrxBackupScreen.backup_code,
-      .index_commands = &kRbrxIndexCommands,
   };
   return profile;
 }

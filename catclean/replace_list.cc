@@ -5,7 +5,7 @@
 
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/program_end.h"
 #include "shell/run_frame.h"
 
@@ -57,7 +57,7 @@ void FillRecord(std::string_view old_name, std::string_view new_name,
 // one that is kept in the file, so such a list is refused whole.
 [[noreturn]] void StopForTooManyRecords(int records) {
   const std::string counted = "The RBRX.REP file holds " +
-                              shell::FormatWithCommas(records) +
+                              platform::FormatWithCommas(records) +
                               " records. Rubrix can keep at most 5,000:";
   const std::string_view lines[] = {
       counted,

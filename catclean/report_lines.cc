@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/progress_figures.h"
+#include "platform/picture.h"
 
 namespace catclean {
 
@@ -15,10 +15,10 @@ void BuildRecipeLine(std::string_view title, int32_t recipe_number,
   std::string longer;
   std::string_view number;
   if (recipe_number >= 0 && recipe_number <= 99999) {
-    shell::PutSixPlaceCount(recipe_number, /*commas=*/true, six_places);
+    platform::PutSixPlaceCount(recipe_number, /*commas=*/true, six_places);
     number = std::string_view(six_places, sizeof six_places);
   } else {
-    shell::FormatCount("##,###", recipe_number, &longer);
+    platform::FormatCount("##,###", recipe_number, &longer);
     number = longer;
   }
   // Titles are at most 60 characters, so the tab to column 62 always stays

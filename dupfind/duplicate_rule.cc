@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "dupfind/twnl_fields.h"
-#include "shell/state.h"
-
 namespace dupfind {
 namespace {
 
@@ -29,9 +26,10 @@ std::string_view TrimmedKey(std::string_view line) {
 
 }  // namespace
 
-bool IsPotentialDuplicate(std::string_view head, std::string_view next) {
+bool IsPotentialDuplicate(std::string_view head, std::string_view next,
+                          bool subset_matches) {
   if (Key(head) == Key(next)) return true;
-  if (!shell::OptionOn(kIncludeSubsetMatches)) return false;
+  if (!subset_matches) return false;
   // An empty key would be found in every line; empty titles meet only
   // through equal keys.
   std::string_view head_key = TrimmedKey(head);

@@ -10,7 +10,9 @@ namespace dupfind {
 
 // `head` is the first line of the group being formed, `next` the line just
 // read; both are whole work-file lines (key in columns 1 to 60).
-bool IsPotentialDuplicate(std::string_view head, std::string_view next);
+// `subset_matches` is the IncludeSubsetMatches option.
+bool IsPotentialDuplicate(std::string_view head, std::string_view next,
+                          bool subset_matches);
 
 }  // namespace dupfind
 

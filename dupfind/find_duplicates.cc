@@ -9,14 +9,14 @@
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_sections.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
 namespace dupfind {
 namespace {
@@ -97,12 +97,12 @@ void DrawPassFigures() {
   ShowTitle(10, figures.head);
   if (figures.titles_read > 1) ShowTitle(12, figures.head);
   const auto normal = shell::ColorPair::kNormal;
-  shell::FormatCount("#,###,###", figures.titles_read, &figures.count);
+  platform::FormatCount("#,###,###", figures.titles_read, &figures.count);
   shell::PrintAt(16, 42, figures.count, normal);
   shell::PrintAt(17, 42, "   ", normal);
   platform::Print(shell::FormatPercent(Percent(figures.titles_read, gathered),
                                        &figures.read));
-  shell::FormatCount("#,###,###", figures.duplicates_found, &figures.count);
+  platform::FormatCount("#,###,###", figures.duplicates_found, &figures.count);
   shell::PrintAt(19, 42, figures.count, normal);
   shell::PrintAt(20, 42, "   ", normal);
   platform::Print(shell::FormatPercent(
@@ -135,13 +135,14 @@ void FindDuplicates() {
 
   platform::DosFile sorted;
   platform::DosFile report;
-  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
+  sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
   report.Open(shell::State().output_path + "DUPES.TXT",
               platform::OpenMode::kOutput);
   WriteReportHead(report);
 
   counts.duplicates_found = 0;
   counts.titles_read = 0;
+  const bool subsets = shell::OptionOn(kIncludeSubsetMatches);
   // The two lines the pass holds; swapping them keeps both buffers.
   std::string head;
   std::string next;
@@ -153,7 +154,7 @@ void FindDuplicates() {
   while (has_lines && !sorted.AtEnd()) {
     RefreshPassScreen(head);
     ReadNext(sorted, &next);
-    if (IsPotentialDuplicate(head, next)) {
+    if (IsPotentialDuplicate(head, next, subsets)) {
       mmdb::BuildEntryLine(head, &entry);
       report.WriteLine(entry);
       // Every further line is compared with the group's first line, so a
@@ -162,7 +163,8 @@ void FindDuplicates() {
         mmdb::BuildEntryLine(next, &entry);
         report.WriteLine(entry);
         ++counts.duplicates_found;
-      } while (ReadNext(sorted, &next) && IsPotentialDuplicate(head, next));
+      } while (ReadNext(sorted, &next) &&
+               IsPotentialDuplicate(head, next, subsets));
       report.WriteLine(" ");
     }
     std::swap(head, next);
@@ -170,7 +172,7 @@ void FindDuplicates() {
   // The last refresh reaches the terminal, however soon after the one
   // before it came.
   shell::ShowProgress();
-  report.WriteLine(shell::FormatWithCommas(counts.duplicates_found) +
+  report.WriteLine(platform::FormatWithCommas(counts.duplicates_found) +
                    " potential duplicates found");
   report.Close();
   sorted.Close();

@@ -41,25 +41,28 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void BuildTitleKey(std::string_view title, std::string* key) {
+TitleKeyOptions ReadTitleKeyOptions() {
+  const std::string* values = shell::State().parameter_set;
+  return {.filter = shell::OptionOn(kIgnoreSpecialCharacters) ||
+                    shell::OptionOn(kIgnoreNumerics),
+          .keep_digits = values[kIgnoreNumerics] == "N",
+          .keep_special = values[kIgnoreSpecialCharacters] == "N"};
+}
+
+void BuildTitleKey(std::string_view title, const TitleKeyOptions& options,
+                   std::string* key) {
   key->assign(title);
   ReplaceAndWords(key);
-  const bool ignore_special = shell::OptionOn(kIgnoreSpecialCharacters);
-  const bool ignore_numerics = shell::OptionOn(kIgnoreNumerics);
-  if (!ignore_special && !ignore_numerics) {
+  if (!options.filter) {
     platform::AsciiUpperInPlace(key);
     return;
   }
-  // Each class is kept only while its option reads exactly "N": a value
-  // that is neither Y nor N drops the class once filtering is asked for.
-  const std::string* values = shell::State().parameter_set;
-  const bool keep_digits = values[kIgnoreNumerics] == "N";
-  const bool keep_special = values[kIgnoreSpecialCharacters] == "N";
   if (key->size() > kKeyWidth) key->resize(kKeyWidth);
   size_t kept = 0;
   for (char c : *key) {
     c = AsciiUpper(c);
-    bool keep = IsLetter(c) || (IsDigit(c) ? keep_digits : keep_special);
+    bool keep = IsLetter(c) ||
+                (IsDigit(c) ? options.keep_digits : options.keep_special);
     if (keep) (*key)[kept++] = c;
   }
   key->resize(kept);

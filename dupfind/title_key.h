@@ -10,10 +10,22 @@
 
 namespace dupfind {
 
-// Writes the key of `title` under the current IgnoreSpecialCharacters and
-// IgnoreNumerics options into *key. The caller keeps *key between titles,
-// so gathering a database does not allocate per record.
-void BuildTitleKey(std::string_view title, std::string* key);
+// The two filter options as the key needs them, read once per run.
+struct TitleKeyOptions {
+  // IgnoreSpecialCharacters or IgnoreNumerics is Y.
+  bool filter = false;
+  // Each class is kept only while its option reads exactly "N": a value
+  // that is neither Y nor N drops the class once filtering is asked for.
+  bool keep_digits = true;
+  bool keep_special = true;
+};
+
+TitleKeyOptions ReadTitleKeyOptions();
+
+// Writes the key of `title` into *key. The caller keeps *key between
+// titles, so gathering a database does not allocate per record.
+void BuildTitleKey(std::string_view title, const TitleKeyOptions& options,
+                   std::string* key);
 
 }  // namespace dupfind
 

@@ -3,10 +3,10 @@
 #include "dupfind/option_lines.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_sections.h"
-#include "mmdb/titles_list.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "shell/state.h"
+#include "titlework/titles_list.h"
 
 namespace dupfind {
 namespace {
@@ -24,7 +24,7 @@ void WriteListHead(platform::DosFile& list) {
 
 void WriteTitlesList() {
   shell::ScopedSection section(kTitlesListSection);
-  mmdb::WriteSortedTitles(WriteListHead, Counts().titles_gathered);
+  titlework::WriteSortedTitles(WriteListHead, Counts().titles_gathered);
 }
 
 }  // namespace dupfind

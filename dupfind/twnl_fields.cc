@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "mmdb/titles_list.h"
+#include "titlework/titles_list.h"
 
 namespace dupfind {
 namespace {
@@ -85,8 +85,8 @@ constexpr shell::FieldSpec kFields[6] = {
      .label_column = 8,
      .label = "Generate and keep a \x01sorted list\x01 of recipes ?   : < >",
      .help_title = "Generate and keep a sorted list of recipes ?     : <",
-     .help_lines = mmdb::kSortedListHelp,
-     .help_line_count = shell::LineCount(mmdb::kSortedListHelp),
+     .help_lines = titlework::kSortedListHelp,
+     .help_line_count = shell::LineCount(titlework::kSortedListHelp),
      .new_file_default = "N",
      .f9_default = "N"},
     {.row = 11,

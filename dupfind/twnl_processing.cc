@@ -7,13 +7,14 @@
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/work_file.h"
-#include "mmdb/outside_sort.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/database_selection.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
 namespace dupfind {
 namespace {
@@ -30,12 +31,21 @@ void ShowDuplicateSummary() {
   platform::PrintLine("In your Meal-Master (tm) 8.0x database(s)  ...");
   platform::PrintLine("");
   platform::PrintLine(
-      shell::FormatWithCommas(counts.duplicates_found) + " out of " +
-      shell::FormatWithCommas(counts.titles_read) + " Titles (i.e.: " +
-      shell::FormatPicture("##.## %) are potential duplicates.", percent));
+      platform::FormatWithCommas(counts.duplicates_found) + " out of " +
+      platform::FormatWithCommas(counts.titles_read) + " Titles (i.e.: " +
+      platform::FormatPicture("##.## %) are potential duplicates.", percent));
   platform::PrintLine("");
   platform::PrintLine("A report has been saved in: " +
-                      shell::ReportFileName("DUPES.TXT"));
+                      shell::ReportSaved("DUPES.TXT"));
+}
+
+// TWNL's own figures of the summary for scripts (--json), beside the
+// per-database ones the shared steps note.
+void NoteSummaryFigures(bool checked) {
+  if (!checked) return;
+  const TwnlCounts& counts = Counts();
+  shell::NoteRunFigure("titles_read", counts.titles_read);
+  shell::NoteRunFigure("duplicates_found", counts.duplicates_found);
 }
 
 }  // namespace
@@ -51,10 +61,11 @@ void RunTwnlProcessing() {
   if (keep_list) {
     platform::PrintLine("");
     platform::PrintLine("A sorted list of recipes have been saved in: " +
-                        shell::ReportFileName("TITLES.TXT"));
+                        shell::ReportSaved("TITLES.TXT"));
   }
   if (check) ShowDuplicateSummary();
-  if (keep_list || check) platform::DeleteFile(mmdb::kSortedWorkFile);
+  NoteSummaryFigures(check);
+  if (keep_list || check) platform::DeleteFile(titlework::kSortedWorkFile);
 }
 
 }  // namespace dupfind

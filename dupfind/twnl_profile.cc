@@ -2,19 +2,13 @@
 
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_processing.h"
-#include "mmdb/index_listing.h"
 
 namespace dupfind {
 namespace {
 
-// TWNL never replaces an index, so it lists the index files only.
-constexpr shell::IndexCommands kTwnlIndexCommands = {
-    .list_index_files = mmdb::ListIndexFiles,
-};
-
 constexpr std::string_view kUsage =
     "Usage: TWNL\n"
-    "       TWNL --batch\n"
+    "       TWNL --batch [--json]\n"
     "       TWNL --backups PATH\n"
     "       TWNL --help | --version\n"
     "\n"
@@ -106,7 +100,6 @@ const shell::ProgramProfile& TwnlProfile() {
       .processing = RunTwnlProcessing,
       .usage = kUsage,
       .reads_databases_only = true,
-      .index_commands = &kTwnlIndexCommands,
   };
   return profile;
 }

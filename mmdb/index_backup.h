@@ -4,54 +4,67 @@
 #ifndef MMDB_INDEX_BACKUP_H_
 #define MMDB_INDEX_BACKUP_H_
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "mmdb/index_file_steps.h"
 #include "platform/dos_file.h"
 
 namespace mmdb {
 
-// Where a program that replaces indexes names its series and shows the
-// backup steps on its run screen. Each such program has one, so the steps
-// below draw every program's screen without knowing which it is.
-struct BackupScreen {
-  // When the saved-as line shows: as soon as the name is chosen, cut or
-  // filled to the end of the row (column 79); or once the new index holds
-  // record 1, only as long as it is.
-  enum class SavedAsMoment { kNameChosen, kNewIndexBegun };
-
-  // The two capital letters after "INDEXOLD." of the program's series.
-  std::string_view backup_code;
-  // The row of "Your Oldest backup is: ...", printed from column 1.
-  int oldest_backup_row;
-  // A row blanked (from column 1, 79 columns) after each rename of the
-  // rotation, or 0 for none.
-  int row_blanked_per_rename = 0;
-  // The saved-as line: lead + directory + chosen name + " ...".
-  std::string_view saved_as_lead;
-  int saved_as_row;
-  int saved_as_column = 1;
-  SavedAsMoment saved_as_moment = SavedAsMoment::kNameChosen;
+// What the backup steps tell the screen as they go, so that each program
+// shows them in its own rows; any of them may be left empty.
+struct BackupNotices {
+  // After each rename of the rotation, into slot `slot`.
+  std::function<void(int slot)> renamed_into;
+  // The name the backup will have, chosen once the series has made room;
+  // `oldest_slot` is the slot of the oldest backup after the rotation, or
+  // 0 when there is none.
+  std::function<void(const std::string& chosen_name, int oldest_slot)>
+      name_chosen;
+  // The new index is made and holds record 1.
+  std::function<void(const std::string& chosen_name)> new_index_begun;
+  // All ten slots hold backups and nothing may go: the caller ends the run
+  // here (PrepareIndexBackup returns an empty name if it does not).
+  std::function<void()> limit_reached;
 };
 
-// Scans and rotates the series, shows the backup lines, creates the
+// Scans and rotates the series `backup_code` ("RX", "DL"), creates the
 // placeholder and returns the chosen name ("INDEXOLD." + code + "0"). When
-// all ten slots are taken it shows the limit message and ends the program.
+// all ten slots are taken it tells `notices` the limit is reached. With
+// `backups_kept` N (1 to 10, --keep-backups) the oldest backups beyond the
+// newest N-1 go first, so there is always room and at most N remain; 0
+// keeps the limit.
 std::string PrepareIndexBackup(const std::string& directory,
-                               const BackupScreen& screen);
+                               std::string_view backup_code, int backups_kept,
+                               const BackupNotices& notices,
+                               const IndexFileSteps& file_steps);
+
+// The new index `fresh` (INDEX.NEW of a folder as IndexFolderOf gives it,
+// or a dry run's scratch file) made afresh and exclusively, a leftover of
+// an interrupted run removed first, room for `room` bytes reserved and the
+// file removed again if the program is interrupted. False (after the error
+// trap) when it could not be made.
+bool OpenNewIndex(const std::string& fresh, int64_t room,
+                  platform::DosFile& new_index);
 
 // Opens directory + INDEX.MME for reading and INDEX.NEW (made afresh) for
-// writing, copies record 1, and shows the saved-as line when `screen` has
-// it shown then.
-void BeginNewIndex(const std::string& directory, const BackupScreen& screen,
-                   const std::string& chosen_name, platform::DosFile& old_index,
-                   platform::DosFile& new_index);
+// writing and copies record 1.
+void BeginNewIndex(const std::string& directory, const std::string& chosen_name,
+                   platform::DosFile& old_index, platform::DosFile& new_index,
+                   const BackupNotices& notices,
+                   const IndexFileSteps& file_steps);
 
 // With both files closed by the caller: makes INDEX.NEW the live index and
 // keeps the old one under the chosen name (see ReplaceIndexWith). A failure
-// ends in the error report with the old index live.
-void CommitIndexReplacement(const std::string& directory,
-                            const std::string& chosen_name);
+// ends in the error report with the old index live. Returns the name the
+// old index is kept under, "" when none was kept (a dry run, or no old
+// index left to keep).
+std::string CommitIndexReplacement(const std::string& directory,
+                                   const std::string& chosen_name,
+                                   const IndexFileSteps& file_steps);
 
 }  // namespace mmdb
 

@@ -1,49 +1,38 @@
 #include "mmdb/index_restore.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "mmdb/backup_series.h"
+#include "mmdb/index_backup.h"
+#include "mmdb/index_folder.h"
+#include "mmdb/index_swap.h"
+#include "mmdb/recipe_record.h"
 #include "platform/atomic_replace.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace mmdb {
 namespace {
 
-constexpr int kSlots = 10;
+using Refusal = RestoreReport::Refusal;
+
 constexpr size_t kCopyChunk = 1 << 20;
 
-std::string SlotName(std::string_view backup_code, int slot) {
-  return "INDEXOLD." + std::string(backup_code) + static_cast<char>('0' + slot);
+bool WholeRecords(int64_t bytes) {
+  return bytes >= kRecordSize && bytes % kRecordSize == 0;
 }
 
-// The slot the rotation of PrepareIndexBackup stops at: the first one that
-// holds no backup (a file with contents that is not a second name of the
-// live index).
-int FirstFreeSlot(const std::string& directory, std::string_view backup_code) {
-  int slot = 0;
-  for (; slot < kSlots; ++slot) {
-    const std::string path = directory + SlotName(backup_code, slot);
-    if (platform::FileSize(path) <= 0) break;
-    bool live = false;
-    if (platform::SameFile(path, directory + "INDEX.MME", &live) == 0 && live) {
-      break;
-    }
-  }
-  return slot;
-}
-
-// INDEX.NEW made a byte-for-byte copy of `from`, a leftover of an
-// interrupted run emptied first.
-void CopyToNewIndex(const std::string& from, const std::string& directory) {
+// The backup's bytes into a new INDEX.NEW, made as a run makes its own.
+void CopyToNewIndex(const std::string& folder, const std::string& backup_name,
+                    int64_t length) {
   platform::DosFile source;
   platform::DosFile copy;
-  if (!source.Open(from, platform::OpenMode::kReadOnly)) return;
-  if (!copy.Open(directory + "INDEX.NEW", platform::OpenMode::kWriteOnly)) {
+  if (!source.Open(folder + backup_name, platform::OpenMode::kReadOnly)) {
     return;
   }
-  if (!copy.Truncate()) return;
-  copy.WriteBehind();
-  const int64_t length = source.Length();
+  if (!OpenNewIndex(folder + "INDEX.NEW", length, copy)) return;
   std::vector<char> chunk(kCopyChunk);
   for (int64_t offset = 0; offset < length;) {
     const size_t n = static_cast<size_t>(
@@ -56,33 +45,93 @@ void CopyToNewIndex(const std::string& from, const std::string& directory) {
   copy.Close();
 }
 
+// Whatever ends the held steps, the report is told where they got to
+// before the signals are let through.
+struct ChangedOnLeave {
+  const RestoreReport* report;
+  ~ChangedOnLeave() { report->Changed(); }
+};
+
+// A failure of the swap's last step ends the restore with the backup's
+// bytes live all the same: the report says so, however the swap ends.
+struct LiveOnLeave {
+  const SwapOutcome* outcome;
+  RestoreReport* report;
+  ~LiveOnLeave() { report->backup_live = outcome->new_index_live; }
+};
+
 }  // namespace
 
-std::string RestoreIndexBackup(const std::string& directory,
-                               const BackupScreen& screen, int slot) {
-  const std::string_view backup_code = screen.backup_code;
-  const std::string wanted = directory + SlotName(backup_code, slot);
-  const int64_t length = platform::FileSize(wanted);
-  if (length <= 0) {
-    // No such backup, or the empty placeholder of an interrupted run.
-    platform::ReportFailure(platform::kErrFileNotFound);
-    return "";
+void RestoreIndexBackup(const std::string& directory,
+                        std::string_view backup_code,
+                        const RestoreRequest& request, RestoreReport* report) {
+  const std::string_view code = backup_code;
+  const int slot = request.slot;
+  const std::string folder = IndexFolderOf(directory);
+  if (int failure =
+          platform::LookUpFile(folder + "INDEX.MME", &report->live_bytes)) {
+    platform::ReportRefusal(failure);
   }
-  // The rotation moves every backup below the first free slot up by one,
-  // the one to restore too.
-  const int moved_slot =
-      slot < FirstFreeSlot(directory, backup_code) ? slot + 1 : slot;
-  const std::string chosen_name = PrepareIndexBackup(directory, screen);
-  const std::string backup_name = SlotName(backup_code, moved_slot);
-  CopyToNewIndex(directory + backup_name, directory);
-  CommitIndexReplacement(directory, chosen_name);
-  // The swap reports nothing itself; a copy still beside the old index
-  // means the old index is live yet.
-  if (platform::FileSize(directory + "INDEX.NEW") >= 0 ||
-      platform::FileSize(directory + "INDEX.MME") != length) {
-    platform::ReportFailure(platform::kErrPathFileAccess);
+  const BackupSeries series =
+      ScanBackupSeries(folder, code, /*all_slots=*/true);
+  report->backup_now = BackupSlotName(code, slot);
+  report->backup_bytes = series.sizes[slot];
+  const RoomPlan plan = PlanRoom(series, request.options.backups_kept, slot);
+  switch (series.slots[slot]) {
+    case SlotHolds::kNothing:
+    case SlotHolds::kPlaceholder:
+      report->refusal = Refusal::kNoBackup;
+      return;
+    case SlotHolds::kLiveIndex:
+      report->refusal = Refusal::kLiveIndexName;
+      return;
+    case SlotHolds::kBackup:
+      break;
   }
-  return backup_name;
+  if (!request.options.force && !WholeRecords(report->backup_bytes)) {
+    report->refusal = Refusal::kNotAnIndex;
+    return;
+  }
+  if (plan.rotation_end == kBackupSlots) {
+    report->refusal = Refusal::kNoRoom;
+    return;
+  }
+  report->Changed();
+
+  // The copy takes longest; while it is made nothing else has moved, and
+  // an interruption takes it away again.
+  CopyToNewIndex(folder, report->backup_now, report->backup_bytes);
+
+  {
+    const platform::InterruptsHeld held;
+    const ChangedOnLeave changed_on_leave{report};
+    RoomSteps steps;
+    steps.removed = [&](int removed) {
+      report->moved = true;
+      report->let_go.insert(report->let_go.begin(),
+                            BackupSlotName(code, removed));
+    };
+    steps.renamed_into = [&](int filled) {
+      report->moved = true;
+      if (filled == slot + 1) report->backup_now = BackupSlotName(code, filled);
+    };
+    MakeRoom(series, plan, steps, RealIndexSteps());
+    SwapOutcome outcome;
+    const LiveOnLeave live_on_leave{&outcome, report};
+    ReplaceIndexWith(folder, "INDEX.NEW", BackupSlotName(code, 0), &outcome);
+    report->moved = true;
+    platform::KeepOnInterrupt(folder + "INDEX.NEW");
+  }
+
+  // Its bytes are live now, and --keep-backups 1 leaves it no slot.
+  if (plan.spare_beyond_kept) {
+    const std::string name = report->backup_now;
+    if (int failure = platform::RemoveFile(folder + name)) {
+      platform::ReportRefusal(failure);
+    }
+    report->backup_now.clear();
+    report->Changed();
+  }
 }
 
 }  // namespace mmdb

@@ -5,21 +5,28 @@
 #define MMDB_INDEX_RESTORE_H_
 
 #include <string>
+#include <string_view>
 
-#include "mmdb/index_backup.h"
+#include "mmdb/restore_report.h"
 
 namespace mmdb {
 
-// Makes INDEXOLD.<code><slot> of the database in `directory` its live
-// index, the code and the backup lines being those of the program's
-// `screen`. The index it replaces becomes the newest backup (slot 0, the
-// others moving up as in a run, the backup itself with them, so it stays a
-// file); a synced copy of the backup is put in place by one atomic rename.
-// A backup series without a free slot ends the program with the limit
-// message, changing nothing; failures go to the error trap. Returns the
-// name the backup has afterwards.
-std::string RestoreIndexBackup(const std::string& directory,
-                               const BackupScreen& screen, int slot);
+// Makes backup `request.slot` of the program's series `backup_code` the
+// live index of the database in `directory`, in the folder a run works in
+// (beside the target of an INDEX.MME that is a link).
+//
+// One scan of the slots decides everything, and anything it refuses (no
+// backup there, a second name of the live index, bytes that are no index
+// without --force, no free slot without --keep-backups) is set in
+// `report` before anything moves. Otherwise a copy of the backup is made
+// the way a run makes its new index; then, the interrupt signals held, the
+// series makes room as in a run (the backup moving up with the others, so
+// it stays a file) and the copy is swapped in, the index it replaces
+// becoming INDEXOLD.xx0. `report` follows every step; failures go to the
+// error trap.
+void RestoreIndexBackup(const std::string& directory,
+                        std::string_view backup_code,
+                        const RestoreRequest& request, RestoreReport* report);
 
 }  // namespace mmdb
 

@@ -45,7 +45,10 @@ std::string CopyNameFor(const std::string& backup_name) {
 // one has its backup name, itself on the disk, before the one atomic rename
 // puts the new file in its place.
 bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
-                      const std::string& backup_name) {
+                      const std::string& backup_name, SwapOutcome* outcome) {
+  SwapOutcome ignored;
+  if (outcome == nullptr) outcome = &ignored;
+  *outcome = SwapOutcome{};
   const std::string live = folder + "INDEX.MME";
   const std::string fresh = folder + fresh_name;
   const std::string backup = folder + backup_name;
@@ -74,6 +77,7 @@ bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
       if ((code = platform::RenameNoReplace(fresh, live)) != 0) {
         return Fail(code);
       }
+      outcome->new_index_live = true;
       if ((code = platform::SyncDirectoryOf(live)) != 0) return Fail(code);
       return true;
   }
@@ -83,6 +87,8 @@ bool ReplaceIndexWith(const std::string& folder, const std::string& fresh_name,
   if ((code = platform::RenameOver(fresh, live)) != 0) {
     return FailAfterBackup(code, backup);
   }
+  outcome->new_index_live = true;
+  outcome->kept_backup = true;
   // The new index is live and the old one safe under its backup name; the
   // report says only that this last step is not yet sure to be on the disk.
   if ((code = platform::SyncDirectoryOf(live)) != 0) return Fail(code);

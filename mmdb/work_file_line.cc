@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/progress_figures.h"
+#include "platform/picture.h"
 
 namespace mmdb {
 namespace {
@@ -50,7 +50,7 @@ void BuildWorkFileLine(std::string_view key, std::string_view title,
   char number[24];
   size_t digits;
   if (recipe_number >= 0 && recipe_number <= 999999) {
-    shell::PutSixPlaceCount(recipe_number, recipe_number <= 99999, number);
+    platform::PutSixPlaceCount(recipe_number, recipe_number <= 99999, number);
     digits = 6;
   } else {
     const std::string text = std::to_string(recipe_number);

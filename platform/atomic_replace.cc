@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_step.h"
@@ -34,7 +35,10 @@ bool Exists(const std::string& linux_path) {
 // and the system's reason for the caller that reports it.
 int Refused(int err, const std::string& linux_path) {
   const int code = DosErrorAt(err, linux_path);
-  NoteRefusal(code, linux_path, err);
+  // The note is shown on the code page 437 screen, the Linux path is UTF-8.
+  std::string shown;
+  if (!Cp437FromUtf8(linux_path, &shown)) shown = linux_path;
+  NoteRefusal(code, shown, err);
   return code;
 }
 
@@ -46,7 +50,7 @@ int StatPath(const std::string& linux_path, struct stat* st) {
 
 int SyncPath(const std::string& linux_path, int flags, FileStep step) {
   if (!Allowed(step, linux_path)) return Refused(errno, linux_path);
-  int fd = open(linux_path.c_str(), flags | O_CLOEXEC);
+  int fd = open(linux_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Refused(errno, linux_path);
   int result = 0;
   if (fsync(fd) != 0) {
@@ -61,19 +65,24 @@ int SyncPath(const std::string& linux_path, int flags, FileStep step) {
   return result;
 }
 
-// Mode bits and group of `model` onto the open file `fd`. A file system
+// Mode bits, owner and group of `model` onto the open file `fd`. A file system
 // that keeps no modes (vfat) refuses with EPERM: nothing to keep there.
 int CopyMode(const struct stat& model, int fd, const std::string& path) {
   if (!Allowed(FileStep::kChangeMode, path)) return Refused(errno, path);
   struct stat own;
   if (fstat(fd, &own) != 0) return Refused(errno, path);
-  // The group first: a change of group may clear the set-group-ID bit.
-  if (own.st_gid != model.st_gid) {
-    // Only a group the user belongs to may be given; otherwise the file
-    // keeps the user's own, which is no failure.
-    if (fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) {
-      errno = 0;
-    }
+  // Owner and group first: a change of either may clear the set-ID bits.
+  // Only root may give the file its old owner (a run as root must not
+  // leave the user's own files owned by root); a user may give only a
+  // group they belong to. Otherwise the file keeps the user's own, which
+  // is no failure.
+  if (own.st_uid != model.st_uid &&
+      fchown(fd, model.st_uid, static_cast<gid_t>(-1)) != 0) {
+    errno = 0;
+  }
+  if (own.st_gid != model.st_gid &&
+      fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) {
+    errno = 0;
   }
   const mode_t mode = model.st_mode & 07777;
   if ((own.st_mode & 07777) != mode && fchmod(fd, mode) != 0 &&
@@ -226,13 +235,18 @@ int CopyFileSynced(std::string_view from_dos_path,
   if (int code = ResolveDosPath(from_dos_path, &from)) return code;
   if (int code = ResolveDosPath(to_dos_path, &to)) return code;
   if (!Allowed(FileStep::kOpen, from)) return Refused(errno, from);
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a FIFO put in the index's place.
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return Refused(errno, from);
   struct stat model;
   if (!Allowed(FileStep::kStat, from) || fstat(in, &model) != 0) {
     int code = Refused(errno, from);
     close(in);
     return code;
+  }
+  if (!S_ISREG(model.st_mode)) {
+    close(in);
+    return kErrPathFileAccess;
   }
   if (!Allowed(FileStep::kCreate, to)) {
     int code = Refused(errno, to);

@@ -50,8 +50,9 @@ LinkOutcome HardLink(std::string_view from_dos_path,
 int CopyFileSynced(std::string_view from_dos_path,
                    std::string_view to_dos_path);
 
-// Gives `dos_path` the permission bits of `model_dos_path`, and its group
-// where the user may set it. A file system without modes is no failure.
+// Gives `dos_path` the permission bits of `model_dos_path`, and its owner
+// and group where the user may set them (root may set any). A file system
+// without modes is no failure.
 int KeepModeOf(std::string_view model_dos_path, std::string_view dos_path);
 
 // Puts `from` in the place of `to` in one atomic step: at every moment the

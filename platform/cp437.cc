@@ -71,6 +71,52 @@ constexpr GlyphTable kGlyphs = MakeGlyphTable();
 
 const char* Cp437Glyph(uint8_t byte) { return kGlyphs.text[byte]; }
 
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (char c : text) utf8 += kGlyphs.text[static_cast<uint8_t>(c)];
+  return utf8;
+}
+
+size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t* cp) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  if (lead < 0x80) {
+    *cp = lead;
+    return 1;
+  }
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > utf8.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are not UTF-8.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || (value >= 0xD800 && value <= 0xDFFF) ||
+      value > 0x10FFFF) {
+    return 0;
+  }
+  *cp = value;
+  return length;
+}
+
+bool Cp437FromUtf8(std::string_view utf8, std::string* text, size_t* bad_at) {
+  text->clear();
+  for (size_t i = 0; i < utf8.size();) {
+    if (bad_at) *bad_at = i;
+    char32_t cp = 0;
+    const size_t length = DecodeUtf8(utf8, i, &cp);
+    const int byte = length == 0 ? -1 : Cp437FromUnicode(cp);
+    if (byte < 0) return false;
+    *text += static_cast<char>(byte);
+    i += length;
+  }
+  if (bad_at) *bad_at = utf8.size();
+  return true;
+}
+
 int Cp437FromUnicode(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return -1;
   if (cp < 0x7F) return static_cast<int>(cp);

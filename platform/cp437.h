@@ -4,7 +4,10 @@
 #ifndef PLATFORM_CP437_H_
 #define PLATFORM_CP437_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,6 +21,20 @@ const char* Cp437Glyph(uint8_t byte);
 // -1; the picture glyphs give their bytes 1-31 and 127, so that every glyph
 // maps back to the byte it came from.
 int Cp437FromUnicode(char32_t cp);
+
+// The glyphs of a code page 437 text as UTF-8, byte by byte as the screen
+// shows them: what a line on standard output or error says for it.
+std::string Cp437ToUtf8(std::string_view text);
+
+// The length of the UTF-8 character at `at` (a code point in *cp), or 0
+// when the bytes there are not UTF-8.
+size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t* cp);
+
+// The code page 437 text of a UTF-8 one; false when it is not UTF-8 or
+// holds a character that code page has no byte for. `bad_at`, when given,
+// is set to the offset of the first character that failed.
+bool Cp437FromUtf8(std::string_view utf8, std::string* text,
+                   size_t* bad_at = nullptr);
 
 }  // namespace platform
 

@@ -73,7 +73,11 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
   Close();
   std::string path;
   if (!Resolve(dos_path, &path)) return false;
-  int flags = O_CLOEXEC;
+  if (mode == OpenMode::kCreateFresh && !RemoveLeftover(dos_path)) {
+    return false;
+  }
+  // Never waits: what is not a regular file is refused below.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case OpenMode::kInput:
     case OpenMode::kReadOnly:
@@ -92,12 +96,21 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
     case OpenMode::kCreateNew:
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
+    case OpenMode::kCreateFresh:
+      flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
   }
   int fd =
       Allowed(FileStep::kOpen, path) ? open(path.c_str(), flags, 0666) : -1;
   if (fd < 0) {
     const int err = errno;
-    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
+    // A FIFO nobody reads refuses a writer (ENXIO): say what it is.
+    struct stat st;
+    if (err == ENXIO && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      ReportFailure(kErrPathFileAccess, dos_path, KindOfFile(st.st_mode));
+    } else {
+      ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
+    }
     return false;
   }
   // Appending starts at the length this gives, so without it there is no
@@ -114,6 +127,13 @@ bool DosFile::Open(std::string_view dos_path, OpenMode mode) {
     ReportFailure(kErrPathFileAccess, dos_path, SystemReason(EISDIR));
     return false;
   }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    ReportFailure(kErrPathFileAccess, dos_path, KindOfFile(st.st_mode));
+    return false;
+  }
+  // Reads and writes of a regular file wait as they always do.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   mode_ = mode;
   write_behind_ = false;
@@ -454,15 +474,62 @@ bool DosFile::ReadLineView(std::string_view* line) {
   return read;
 }
 
-bool DeleteFile(std::string_view dos_path) {
-  std::string path;
-  if (!Resolve(dos_path, &path)) return false;
+namespace {
+
+// Removes the file at the resolved `path`; a failure is reported, a missing
+// file only when it had to be there.
+bool Unlink(std::string_view dos_path, const std::string& path,
+            bool missing_is_fine) {
   if (!Allowed(FileStep::kRemove, path) || unlink(path.c_str()) != 0) {
     const int err = errno;
+    if (err == ENOENT && missing_is_fine) return true;
     ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::string KindOfFile(unsigned mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISLNK(mode)  ? "a symbolic link"
+                                      : "an odd file";
+  return std::string(kind) + ", not a regular file";
+}
+
+bool RemoveLeftover(std::string_view dos_path) {
+  std::string path;
+  if (!Resolve(dos_path, &path)) return false;
+  struct stat st;
+  if (!Allowed(FileStep::kStat, path) || lstat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return true;
+    ReportFailure(DosErrorAt(err, path), dos_path, SystemReason(err));
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ReportFailure(kErrPathFileAccess, dos_path, KindOfFile(st.st_mode));
+    return false;
+  }
+  return Unlink(dos_path, path, true);
+}
+
+bool NameExists(std::string_view dos_path) {
+  std::string path;
+  if (ResolveDosPath(dos_path, &path) != 0) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool DeleteFile(std::string_view dos_path) {
+  std::string path;
+  if (!Resolve(dos_path, &path)) return false;
+  return Unlink(dos_path, path, false);
 }
 
 bool FileExists(std::string_view dos_path) {
@@ -481,17 +548,27 @@ ProbeResult ProbeFile(std::string_view dos_path) {
   if (result.error == 0) {
     bool created = false;
     int fd = -1;
+    struct stat link;
     if (Allowed(FileStep::kOpen, path)) {
-      fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
       if (fd < 0 && errno == ENOENT) {
         fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
+        // What is there and yet not found is a link that leads nowhere,
+        // not a file that exists already.
+        if (fd < 0 && errno == EEXIST && lstat(path.c_str(), &link) == 0 &&
+            S_ISLNK(link.st_mode)) {
+          errno = ENOENT;
+        }
       }
     }
     if (fd < 0) {
       const int err = errno;
       result.error = DosErrorAt(err, path);
       reason = SystemReason(err);
+      if (err == ENOENT && lstat(path.c_str(), &link) == 0) {
+        reason = "a symbolic link to a file that is not there";
+      }
     } else {
       // A length that cannot be learned is a failure, not an empty file:
       // the parameter file would be replaced by the defaults.
@@ -500,6 +577,9 @@ ProbeResult ProbeFile(std::string_view dos_path) {
         const int err = errno;
         result.error = DosErrorAt(err, path);
         reason = SystemReason(err);
+      } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        result.error = kErrPathFileAccess;
+        reason = KindOfFile(st.st_mode);
       } else {
         result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
       }
@@ -515,26 +595,33 @@ ProbeResult ProbeFileForReading(std::string_view dos_path) {
   ProbeResult result;
   std::string path;
   result.error = ResolveDosPath(dos_path, &path);
+  std::string reason;
   if (result.error == 0) {
-    int fd = Allowed(FileStep::kOpen, path)
-                 ? open(path.c_str(), O_RDONLY | O_CLOEXEC)
-                 : -1;
+    int fd =
+        Allowed(FileStep::kOpen, path)
+            ? open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+            : -1;
     if (fd < 0) {
       const int err = errno;
       if (err != ENOENT || !DirectoryExists(ParentDirectory(path))) {
         result.error = DosErrorAt(err, path);
+        reason = SystemReason(err);
       }
     } else {
       struct stat st;
       if (!Allowed(FileStep::kStat, path) || fstat(fd, &st) != 0) {
         result.error = DosErrorAt(errno, path);
+        reason = SystemReason(errno);
+      } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        result.error = kErrPathFileAccess;
+        reason = KindOfFile(st.st_mode);
       } else {
         result.length = S_ISDIR(st.st_mode) ? 0 : st.st_size;
       }
       close(fd);
     }
   }
-  if (result.error) ReportFailure(result.error);
+  if (result.error) ReportFailure(result.error, dos_path, reason);
   return result;
 }
 

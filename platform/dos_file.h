@@ -19,6 +19,10 @@ enum class OpenMode {
   kWriteOnly,  // records, write; created when missing, never truncated
   kReadWrite,  // records, read and write; created when missing
   kCreateNew,  // records, read and write; created, must not exist yet
+  // Text, write; made afresh for this run alone: a leftover of that name
+  // (a file, a link, a FIFO) is removed first, and the new file is created
+  // exclusively, never written through whatever someone put there.
+  kCreateFresh,
 };
 
 class DosFile {
@@ -112,6 +116,22 @@ class DosFile {
   DosFile* next_ = nullptr;  // the list of open files, for CloseAll
   DosFile* prev_ = nullptr;
 };
+
+// Every file is opened without waiting (a FIFO or a device would block
+// the run until someone else opened it) and must be a regular file; any
+// other kind is refused as 75 with what it is. A folder opened for reading
+// counts as empty where a probe asks.
+
+// Removes whatever is left under `dos_path` but a folder, so that a new
+// file can be made there exclusively. True when the name is free; a
+// folder in the way or a failed removal is reported.
+bool RemoveLeftover(std::string_view dos_path);
+// True when the name stands for anything at all, following links (a link
+// that leads nowhere stands for nothing).
+bool NameExists(std::string_view dos_path);
+// What a file that is not a regular file is, for the message that refuses
+// it ("a FIFO, not a regular file").
+std::string KindOfFile(unsigned mode);
 
 // Deletes a file; a missing one is 53.
 bool DeleteFile(std::string_view dos_path);

@@ -10,7 +10,6 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
-#include "platform/dry_run.h"
 #include "platform/failure.h"
 
 namespace platform {
@@ -20,36 +19,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
-// The code page 437 text of a UTF-8 name; false when it is not UTF-8 or
-// holds a character that code page has no byte for.
-bool Cp437FromUtf8(std::string_view utf8, std::string* text) {
-  text->clear();
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      *text += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || i + length > utf8.size()) return false;
-    char32_t cp = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8.
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[length] || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    const int byte = Cp437FromUnicode(cp);
-    if (byte < 0) return false;
-    *text += static_cast<char>(byte);
-    i += length;
   }
   return true;
 }
@@ -74,23 +43,6 @@ bool HasHighBytes(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
   return false;
-}
-
-// A drive's directory with a leading "~" or "~/" read as the home
-// directory; a mapping written in a profile file with quotes reaches the
-// program unexpanded.
-std::string ExpandHome(std::string_view mapped) {
-  if (mapped.empty() || mapped[0] != '~') return std::string(mapped);
-  if (mapped.size() > 1 && mapped[1] != '/') return std::string(mapped);
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* entry = getpwuid(getuid());
-    if (!entry || !entry->pw_dir || !*entry->pw_dir) {
-      return std::string(mapped);
-    }
-    home = entry->pw_dir;
-  }
-  return std::string(home) + std::string(mapped.substr(1));
 }
 
 bool Exists(const std::string& path) {
@@ -134,6 +86,20 @@ std::string MatchName(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
+std::string ExpandHome(std::string_view mapped) {
+  if (mapped.empty() || mapped[0] != '~') return std::string(mapped);
+  if (mapped.size() > 1 && mapped[1] != '/') return std::string(mapped);
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || !*entry->pw_dir) {
+      return std::string(mapped);
+    }
+    home = entry->pw_dir;
+  }
+  return std::string(home) + std::string(mapped.substr(1));
+}
+
 int ResolveDosPath(std::string_view dos_path, std::string* linux_path) {
   std::string base = ".";
   std::string_view rest = dos_path;
@@ -171,8 +137,6 @@ int ResolveDosPath(std::string_view dos_path, std::string* linux_path) {
     path += matched;
   }
   if (path.empty()) path = "/";
-  // A dry run's index files live elsewhere (dry_run.h).
-  if (const std::string* diverted = DivertedPath(path)) path = *diverted;
   *linux_path = path;
   return 0;
 }

@@ -23,6 +23,11 @@ namespace platform {
 // nothing: callers decide.
 int ResolveDosPath(std::string_view dos_path, std::string* linux_path);
 
+// `path` with a leading "~" or "~/" read as the home directory, as a shell
+// would: a drive mapping written in a profile file with quotes, or a line of
+// a list of databases, reaches the program unexpanded.
+std::string ExpandHome(std::string_view path);
+
 // Why `dos_path` could not be resolved, for the error report: `error` is
 // what ResolveDosPath returned for it.
 std::string UnresolvedReason(std::string_view dos_path, int error);

@@ -10,7 +10,12 @@
 //   drop           the sorted lines but the last, exit 0 (a sort that lies)
 //   copy:PATH      the bytes of PATH as the output, exit 0
 //   first-only     the real QSORT the first time in a folder, then fail
+//   full-disk      the real QSORT on a disk filled to the last byte first
+//                  (only where the current folder is a small tmpfs)
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +63,26 @@ std::string Joined(const std::vector<std::string>& lines, size_t count) {
   return text;
 }
 
+// Fills the current folder's file system, when it is a tmpfs of a test
+// (a few megabytes): never a disk anyone else uses.
+bool FillTheDisk() {
+  struct statfs fs;
+  if (statfs(".", &fs) != 0 || fs.f_type != TMPFS_MAGIC ||
+      static_cast<unsigned long long>(fs.f_blocks) * fs.f_bsize >
+          (64ull << 20)) {
+    return false;
+  }
+  const int fd = open("QSORT.FILL", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  static const char block[4096] = {};
+  while (write(fd, block, sizeof block) > 0) {
+  }
+  while (write(fd, block, 1) > 0) {
+  }
+  close(fd);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +100,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (mode == "pass" || mode == "first-only") {
+  if (mode == "full-disk" && !FillTheDisk()) {
+    std::fputs("QSORT: full-disk is only for a small tmpfs\n", stderr);
+    return 1;
+  }
+  if (mode == "pass" || mode == "first-only" || mode == "full-disk") {
     execv(MM_REAL_QSORT, argv);
     std::perror("QSORT");
     return 127;

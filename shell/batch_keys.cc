@@ -1,9 +1,12 @@
 #include "shell/batch_keys.h"
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
+#include "shell/error_trap.h"
 #include "shell/line_reporter.h"
 #include "shell/path_grid.h"
 #include "shell/program_end.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -14,6 +17,7 @@ const std::string kEnter = "\r";
 
 struct Rule {
   FILE* err = stderr;
+  bool running = false;
   bool paths_checked = false;
   bool ended_by_rule = false;
   int skipped = 0;
@@ -25,10 +29,12 @@ struct Rule {
   throw ProgramEnd{};
 }
 
+// `what` names a path of the grid: code page 437, shown as UTF-8.
 void Refuse(const std::string& what) {
   std::fprintf(rule.err, "%s: %s: %s\n",
-               std::string(Profile().program_code).c_str(), what.c_str(),
-               State().path_mark.c_str());
+               std::string(Profile().program_code).c_str(),
+               platform::Cp437ToUtf8(what).c_str(), State().path_mark.c_str());
+  NoteFailure(what + ": " + State().path_mark);
 }
 
 // The checks F5 makes, all of them, in the mode that shows each refusal's
@@ -63,11 +69,46 @@ bool PathsAccepted() {
   return accepted;
 }
 
+// A second wait on the path screen: F5 refused a path after all, one that
+// had passed the checks a moment before (a failing disk, a folder taken
+// away). The checks once more say which; when they all pass again, the
+// field F5 stopped at is named with its code's text.
+[[noreturn]] void RefusedAtStart() {
+  ShellState& s = State();
+  const bool output = s.current_window == Window::kOutput;
+  const std::string field =
+      output ? "Output path " + s.output_path
+             : "Database File " +
+                   std::to_string((s.current_page - 1) * kRowsPerPage +
+                                  s.current_row) +
+                   " " + s.path_grid[s.current_page][s.current_row];
+  const int code = s.error_code;
+  if (PathsAccepted()) {
+    const std::string_view text = ErrorMessage(code);
+    s.path_mark = code > 0 && !text.empty()
+                      ? std::string(text)
+                      : "refused when the run was to start";
+    Refuse(field);
+  }
+  EndRun();
+}
+
 }  // namespace
 
 void StartBatchKeys(FILE* err) {
   rule = Rule{};
   rule.err = err;
+  rule.running = true;
+}
+
+void StopBatchKeys() { rule.running = false; }
+
+bool BatchRunning() { return rule.running; }
+
+void RefuseDamagedFile(const std::string& line) {
+  std::fprintf(rule.err, "%s\n", line.c_str());
+  NoteFailure(line);
+  EndRun();
 }
 
 std::string BatchKey() {
@@ -76,8 +117,8 @@ std::string BatchKey() {
   const int section = s.current_section;
   if (section == sections.key_prompt) return " ";
   if (section == sections.edit_loop) {
-    // A second wait on the path screen means F5 was refused after all.
-    if (rule.paths_checked || !PathsAccepted()) EndRun();
+    if (rule.paths_checked) RefusedAtStart();
+    if (!PathsAccepted()) EndRun();
     rule.paths_checked = true;
     return kF5;
   }

@@ -4,7 +4,8 @@
 // screen once every path passes its check, Enter on the parameter screen,
 // and Enter on "SKIP IT" whenever the category picker asks (nothing is
 // learned). A path that fails its check, or a damaged parameter file, ends
-// the run before anything is written, with exit status 1.
+// the run before anything is written, with exit status 1 and a line saying
+// what failed.
 #ifndef SHELL_BATCH_KEYS_H_
 #define SHELL_BATCH_KEYS_H_
 
@@ -15,6 +16,13 @@ namespace shell {
 
 // Starts the rule afresh; refusals are written to `err` as lines.
 void StartBatchKeys(FILE* err);
+void StopBatchKeys();
+// True from StartBatchKeys to StopBatchKeys: nobody watches the run, so
+// nothing it cannot read is repaired or replaced on a guess.
+bool BatchRunning();
+// Ends such a run at a damaged file it leaves as it is: `line`, which
+// names the file and what is wrong, on the error stream; exit status 1.
+[[noreturn]] void RefuseDamagedFile(const std::string& line);
 
 // The key source of the run (platform::SetKeySource).
 std::string BatchKey();

@@ -11,9 +11,12 @@
 namespace shell {
 
 // Runs the program with the parameter file of the current directory, as
-// Enter on its parameter screen would. The closing lines go to `out`;
-// progress, refusals and errors to `err`. Returns the exit status.
-int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err);
+// Enter on its parameter screen would. The closing lines go to `out`, or
+// with `json` the run's summary as one JSON object in their place, also
+// when the run fails; progress, refusals and errors to `err`. Returns the
+// exit status.
+int RunBatch(const ProgramProfile& profile, FILE* out, FILE* err,
+             bool json = false);
 
 }  // namespace shell
 

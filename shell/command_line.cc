@@ -32,6 +32,10 @@ class Parser {
         line_->action = Action::kVersion;
         return true;
       }
+      if (arg.starts_with("-C") && !arg.starts_with("--")) {
+        if (!Directory(arg)) return false;
+        continue;
+      }
       if (!Option(arg)) return false;
     }
     return Consistent();
@@ -52,6 +56,13 @@ class Parser {
       line_->batch = true;
     } else if (name == "--dry-run" && !has_value && writes_databases) {
       line_->dry_run = true;
+    } else if (name == "--keep-backups" && writes_databases) {
+      if (!has_value && !TakeValue(name, &value)) return false;
+      if (!KeptBackups(value)) return false;
+    } else if (name == "--force" && !has_value && writes_databases) {
+      line_->force = true;
+    } else if (name == "--json" && !has_value) {
+      line_->json = true;
     } else if (name == "--backups") {
       if (!SetAction(Action::kBackups, name)) return false;
       if (!has_value && !TakeValue(name, &value)) return false;
@@ -62,6 +73,10 @@ class Parser {
       if (!TakeValue(name, &value) || !TakeValue(name, &backup)) return false;
       line_->path = value;
       line_->backup_name = backup;
+    } else if (name == "--databases" || name == "--output" ||
+               name == "--directory") {
+      if (!has_value && !TakeValue(name, &value)) return false;
+      if (!RunPath(name, value)) return false;
     } else if (name.starts_with("--") && Known(name)) {
       return Complain(
           "option '" + std::string(name) +
@@ -75,9 +90,52 @@ class Parser {
     return true;
   }
 
+  // -C DIR and -CDIR, as make, git and tar take it.
+  bool Directory(std::string_view arg) {
+    std::string_view value = arg.substr(2);
+    if (value.empty() && !TakeValue("-C", &value)) return false;
+    return RunPath("-C", value);
+  }
+
+  // The options that say where a run works and on what.
+  bool RunPath(std::string_view name, std::string_view value) {
+    if (value.empty()) {
+      return Complain("option '" + std::string(name) +
+                      "' requires an argument");
+    }
+    if (name == "--databases") {
+      line_->databases_file = value;
+    } else if (name == "--output") {
+      line_->output_folder = value;
+    } else {
+      line_->directories.emplace_back(value);
+    }
+    return true;
+  }
+
   static bool Known(std::string_view name) {
     return name == "--batch" || name == "--dry-run" || name == "--restore" ||
-           name == "--help" || name == "--version";
+           name == "--keep-backups" || name == "--force" || name == "--help" ||
+           name == "--version" || name == "--json";
+  }
+
+  // 1 to 10: one backup at the least (the one a run makes), ten at the
+  // most (the slots there are).
+  bool KeptBackups(std::string_view value) {
+    int n = 0;
+    bool digits = !value.empty() && value.size() <= 2;
+    for (char c : value) {
+      digits = digits && c >= '0' && c <= '9';
+      n = n * 10 + (c - '0');
+    }
+    if (!digits || n < 1 || n > 10) {
+      return Complain(
+          "option '--keep-backups' takes a number from 1 to 10, "
+          "not '" +
+          std::string(value) + "'");
+    }
+    line_->keep_backups = n;
+    return true;
   }
 
   bool SetAction(Action action, std::string_view name) {
@@ -98,13 +156,32 @@ class Parser {
     return true;
   }
 
-  // The commands on backups run on their own, not as a run of the program.
+  // The commands on backups run on their own, not as a run of the program;
+  // a restore makes a backup as a run does, so it keeps as many.
   bool Consistent() {
-    if (line_->action != Action::kRun && (line_->batch || line_->dry_run)) {
+    if (line_->action != Action::kRun) {
+      const char* run_option = line_->batch                     ? "--batch"
+                               : line_->dry_run                 ? "--dry-run"
+                               : !line_->databases_file.empty() ? "--databases"
+                               : !line_->output_folder.empty()  ? "--output"
+                                                                : nullptr;
+      if (run_option != nullptr) {
+        return Complain(
+            std::string(run_option) + " goes with a run, not with " +
+            (line_->action == Action::kBackups ? "--backups" : "--restore"));
+      }
+    }
+    if (line_->action == Action::kBackups && line_->keep_backups > 0) {
       return Complain(
-          std::string(line_->batch ? "--batch" : "--dry-run") +
-          " goes with a run, not with " +
-          (line_->action == Action::kBackups ? "--backups" : "--restore"));
+          "--keep-backups goes with a run or --restore, not with "
+          "--backups");
+    }
+    if (line_->force && line_->action != Action::kRestore) {
+      return Complain("--force goes with --restore");
+    }
+    // On a terminal standard output is the screen.
+    if (line_->json && !line_->batch) {
+      return Complain("--json goes with --batch");
     }
     return true;
   }

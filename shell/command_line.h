@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/profile.h"
 
@@ -16,8 +17,17 @@ struct CommandLine {
   Action action = Action::kRun;
   bool batch = false;
   bool dry_run = false;
+  bool force = false;       // --restore of bytes that do not look like an index
+  int keep_backups = 0;     // --keep-backups N (1 to 10), 0 when not given
+  bool json = false;        // --json: the summary as JSON (only with --batch)
   std::string path;         // --backups, --restore
   std::string backup_name;  // --restore
+
+  // Where the program runs and what it runs on: -C DIR (each one taken
+  // from where the one before led), --databases FILE, --output DIR.
+  std::vector<std::string> directories;
+  std::string databases_file;
+  std::string output_folder;
 };
 
 // Fills *line from the arguments. On a bad command line prints one line

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mmdb/index_folder.h"
 #include "platform/ascii.h"
 #include "platform/atomic_replace.h"
 #include "platform/dry_run.h"
@@ -16,14 +17,6 @@ bool SelectDatabase(std::string& entry) {
   return !entry.empty();
 }
 
-std::string IndexFolder(const std::string& directory) {
-  std::string folder;
-  if (platform::FolderOfFile(directory, "INDEX.MME", &folder) != 0) {
-    return directory;
-  }
-  return folder;
-}
-
 namespace {
 
 // The folders a database is worked in: its own, and when its INDEX.MME is a
@@ -31,7 +24,7 @@ namespace {
 // backups are made. Another program may reach that one directly.
 std::vector<std::string> DatabaseFolders(const std::string& directory) {
   std::vector<std::string> folders = {directory};
-  const std::string index_folder = IndexFolder(directory);
+  const std::string index_folder = mmdb::IndexFolderOrOwn(directory);
   if (index_folder != directory) folders.push_back(index_folder);
   return folders;
 }

@@ -16,10 +16,6 @@ namespace shell {
 // Normalises the entry in place and tells whether it is a database.
 bool SelectDatabase(std::string& entry);
 
-// The folder whose INDEX.MME is the database's index: `directory` itself,
-// or when its INDEX.MME is a symbolic link, the folder the link leads to.
-std::string IndexFolder(const std::string& directory);
-
 // Whether this run only reads its databases: TWNL always, the others in a
 // dry run. Such a run checks them for reading and shares their locks.
 bool ReadsDatabasesOnly();

@@ -46,7 +46,10 @@ void LoadColorScheme() {
   static constexpr uint8_t kDefaults[9] = {0, 7, 0, 7, 0, 15, 0, 0, 7};
   ShellState& s = State();
   for (int k = 1; k <= 8; ++k) s.colors[k] = kDefaults[k];
-  if (!platform::FileExists("colors.mmf")) return;
+  // Only a missing file means the built-in colours; one that is there but
+  // cannot be read (a folder, a FIFO, no permission) goes to the error
+  // report like any other file.
+  if (!platform::NameExists("colors.mmf")) return;
   platform::DosFile file;
   if (!file.Open("colors.mmf", platform::OpenMode::kReadOnly)) return;
   int64_t length = file.Length();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "mmdb/restore_report.h"
 #include "shell/profile.h"
 
 namespace shell {
@@ -17,9 +18,14 @@ int RunBackupsCommand(const ProgramProfile& profile, const std::string& path,
                       FILE* out, FILE* err);
 
 // Makes backup `name` (INDEXOLD.RX0-9 for RBRX, INDEXOLD.DL0-9 for ORDL) the
-// live index of the database at `path`. Returns the exit status.
+// live index of the database at `path`. What is refused is refused before
+// anything moves; the last line (on `out` after a success, else on `err`)
+// says which index is live and where the other one is, also after a
+// failure, and an interruption ends with that line as it stands then.
+// Returns the exit status.
 int RunRestoreCommand(const ProgramProfile& profile, const std::string& path,
-                      const std::string& name, FILE* out, FILE* err);
+                      const std::string& name, FILE* out, FILE* err,
+                      const mmdb::RestoreOptions& options = {});
 
 }  // namespace shell
 

@@ -35,8 +35,9 @@ void EndShareLine() {
 }
 
 void DatabaseStarted(const std::string& directory, int number) {
-  reporter.database =
-      "Database File " + std::to_string(number) + " " + directory;
+  // Folder names are code page 437 bytes; the terminal or log shows UTF-8.
+  reporter.database = "Database File " + std::to_string(number) + " " +
+                      platform::Cp437ToUtf8(directory);
   EndShareLine();
   std::fprintf(reporter.err, "%s: %s: started\n", Code().c_str(),
                reporter.database.c_str());
@@ -70,9 +71,7 @@ constexpr RunWatcher kWatcher = {DatabaseStarted, DatabaseFinished, ShareDone};
 std::string Utf8Row(int row) {
   std::string text = platform::RowText(row);
   text.erase(text.find_last_not_of(' ') + 1);
-  std::string utf8;
-  for (char c : text) utf8 += platform::Cp437Glyph(static_cast<uint8_t>(c));
-  return utf8;
+  return platform::Cp437ToUtf8(text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "shell/batch_keys.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
 #include "shell/state.h"
@@ -173,9 +174,33 @@ void SaveParameters() {
   if (int code = platform::SyncDirectoryOf(name)) platform::ReportRefusal(code);
 }
 
+namespace {
+
+// "RBRX.PRM: 98 lines, 99 expected": what is wrong with a parameter file
+// that ran out of lines while it was read.
+std::string ShortFileLine() {
+  const ProgramProfile& p = Profile();
+  platform::DosFile file;
+  int lines = 0;
+  if (file.Open(p.parameter_file, platform::OpenMode::kInput)) {
+    std::string_view line;
+    while (!file.AtEnd() && file.ReadLineView(&line)) ++lines;
+    file.Close();
+  }
+  return std::string(p.parameter_file) + ": " + std::to_string(lines) +
+         (lines == 1 ? " line, " : " lines, ") +
+         std::to_string(p.option_count + 1 + kPages * kRowsPerPage) +
+         " expected";
+}
+
+}  // namespace
+
 void RecoverParameterFile() {
   ScopedSection section(Sections().error_trap);
   platform::DosFile::CloseAll();
+  // Nobody is there to be told the settings are gone: the file stays as it
+  // is for its owner to mend, and the run fails saying why.
+  if (BatchRunning()) RefuseDamagedFile(ShortFileLine());
   platform::DeleteFile(Profile().parameter_file);
   platform::ClearScreen();
   platform::PrintLine(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mmdb/index_folder.h"
 #include "platform/dos_file.h"
 #include "platform/folder_lock.h"
 #include "platform/screen.h"
@@ -73,14 +74,15 @@ bool SameDatabase(const std::string& other, const std::string& entry,
   if (other == entry) return true;
   platform::FolderIdentity other_identity;
   return entry_known &&
-         platform::IdentifyFolder(IndexFolder(other), &other_identity) &&
+         platform::IdentifyFolder(mmdb::IndexFolderOrOwn(other),
+                                  &other_identity) &&
          other_identity == identity;
 }
 
 bool HasDuplicate(int page, int row, const std::string& entry) {
   platform::FolderIdentity identity;
   const bool entry_known =
-      platform::IdentifyFolder(IndexFolder(entry), &identity);
+      platform::IdentifyFolder(mmdb::IndexFolderOrOwn(entry), &identity);
   bool found = false;
   for (int k = 1; k <= kEntries; ++k) {
     if (k == Position(page, row) || Entry(k).empty() ||
@@ -117,6 +119,12 @@ int PathFieldColumn() {
 int PathFieldWidth() {
   return State().current_window == Window::kOutput ? 77 - OutputColumn()
                                                    : kDatabaseFieldWidth;
+}
+
+int TypedPathRoom(Window window) {
+  constexpr int kTypingStops = 75;
+  return kTypingStops -
+         (window == Window::kOutput ? OutputColumn() : kPathColumn);
 }
 
 std::string& CurrentEntry() {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "shell/state.h"
+
 namespace shell {
 
 // What the path screen does after an operation: go on editing, or draw
@@ -23,6 +25,10 @@ std::string OutputLabel();
 int PathFieldRow();
 int PathFieldColumn();
 int PathFieldWidth();
+
+// How many characters can be typed into the field of `window`: typing stops
+// short of column 75, where the closing backslash may still go.
+int TypedPathRoom(Window window);
 
 // The database entry under the cursor.
 std::string& CurrentEntry();

@@ -9,7 +9,7 @@
 #include "shell/parameter_screen.h"
 #include "shell/path_edit.h"
 #include "shell/path_grid.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/pieces.h"
 #include "shell/state.h"
 
@@ -89,7 +89,7 @@ void DrawDatabaseRows() {
                      !page_fault);
     if (labelled) {
       PrintAt(8 + r, 6,
-              FormatPicture("Database File ##:", (page - 1) * kRowsPerPage + r),
+              platform::FormatPicture("Database File ##:", (page - 1) * kRowsPerPage + r),
               kHighlight);
     }
     UseColors(kNormal);

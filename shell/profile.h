@@ -78,22 +78,6 @@ struct FieldSpec {
   int list_width = 0;  // 0 for a Y/N switch; the width of a character list
 };
 
-// The command-line commands on a database's index files (--backups,
-// --restore): the files are known to the database room, which the shell
-// reaches only through the profile.
-struct IndexCommands {
-  // The lines that list the index files of the database in `directory`
-  // (a DOS or a Linux path ending in a separator), into *text. Returns 0 or
-  // the DOS code of what keeps the folder from being read.
-  int (*list_index_files)(const std::string& directory, std::string* text);
-  // Makes backup `slot` of the program's series the live index, the way
-  // its runs replace it; nullptr for a program that never replaces one.
-  // Failures go to the error trap. Returns the name the backup itself has
-  // afterwards.
-  std::string (*restore_backup)(const std::string& directory,
-                                int slot) = nullptr;
-};
-
 struct ProgramProfile {
   std::string_view program_code;
   std::string_view long_name;
@@ -127,7 +111,6 @@ struct ProgramProfile {
   // "RX" or "DL" for a program that rewrites indexes behind backups, ""
   // for one that never changes a database.
   std::string_view backup_code = "";
-  const IndexCommands* index_commands = nullptr;
 };
 
 }  // namespace shell

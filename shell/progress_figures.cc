@@ -5,7 +5,7 @@
 
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/run_report.h"
 
 namespace shell {
@@ -84,7 +84,7 @@ CountAndShareValues& CountAndShareNow() {
 
 void DrawCountAndShare() {
   CountAndShareValues& v = CountAndShareNow();
-  FormatCount("#,###,###", v.count, &v.text);
+  platform::FormatCount("#,###,###", v.count, &v.text);
   PrintAt(v.count_row, v.count_column, v.text, ColorPair::kNormal);
   PrintAt(v.share_row, v.share_column, FormatPercent(v.share, &v.percent),
           ColorPair::kNormal);
@@ -111,59 +111,6 @@ void CountAndShare::Step(int64_t count, double share) {
 
 void CountAndShare::Finish() { ShowProgress(); }
 
-namespace {
-
-// The digits of `value` right to left, ending before `end`, with a comma
-// before each three when `commas`; returns where they begin.
-char* PutDigitsBefore(uint64_t value, bool commas, char* end) {
-  char* first = end;
-  int in_group = 0;
-  do {
-    if (commas && in_group == 3) {
-      *--first = ',';
-      in_group = 0;
-    }
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-    ++in_group;
-  } while (value != 0);
-  return first;
-}
-
-}  // namespace
-
-void FormatCount(std::string_view picture, int64_t n, std::string* text) {
-  // Made right to left in place and handed over in one piece: a figure
-  // goes into a line for many of the recipes.
-  bool commas = false;
-  for (const char c : picture) commas = commas || c == ',';
-  char figure[48];
-  char* const end = figure + sizeof figure;
-  const uint64_t value = n < 0 ? 0 - static_cast<uint64_t>(n) : n;
-  char* first = PutDigitsBefore(value, commas, end);
-  if (n < 0) *--first = '-';
-
-  const size_t count = static_cast<size_t>(end - first);
-  const size_t width = picture.size();
-  if (count > width) {
-    *--first = '%';
-    text->assign(first, end);
-  } else if (width - count <= static_cast<size_t>(first - figure)) {
-    first -= width - count;
-    std::fill_n(first, width - count, ' ');
-    text->assign(first, end);
-  } else {
-    text->assign(width - count, ' ');
-    text->append(first, end);
-  }
-}
-
-void PutSixPlaceCount(int64_t n, bool commas, char* out) {
-  char* const first =
-      PutDigitsBefore(static_cast<uint64_t>(n), commas, out + 6);
-  std::fill(out, first, ' ');
-}
-
 const std::string& FormatPercent(double value, PercentFigure* figure) {
   const double scaled = value * 100;
   const double whole = std::floor(scaled);
@@ -174,7 +121,7 @@ const std::string& FormatPercent(double value, PercentFigure* figure) {
   if (!near_half && hundredths == figure->hundredths) return figure->text;
   if (near_half || hundredths < 0 || hundredths > 99999) {
     // Halves and figures too wide for the picture take the slow road.
-    figure->text = FormatPicture("###.##%", value);
+    figure->text = platform::FormatPicture("###.##%", value);
     figure->hundredths = -1;
     ReportShareDone(figure->text);
     return figure->text;

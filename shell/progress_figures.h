@@ -11,14 +11,6 @@
 
 namespace shell {
 
-// A whole number through a picture of "#" and "," only ("#,###,###",
-// "##,###"), into *text.
-void FormatCount(std::string_view picture, int64_t n, std::string* text);
-// The same for a six-place picture, "##,###" with `commas` or "######",
-// and a number that fits it (0 to 99,999 or 0 to 999,999), written into the
-// six characters at `out`: for the lines made for every recipe.
-void PutSixPlaceCount(int64_t n, bool commas, char* out);
-
 // A share through "###.##%". The text changes only when the share's
 // hundredths do, so it is formatted again only then.
 struct PercentFigure {

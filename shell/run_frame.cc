@@ -9,7 +9,7 @@
 #include "platform/screen.h"
 #include "shell/furniture.h"
 #include "shell/parameter_file.h"
-#include "shell/picture.h"
+#include "platform/picture.h"
 #include "shell/program_end.h"
 #include "shell/state.h"
 
@@ -39,14 +39,14 @@ std::string ElapsedTimeText(long seconds) {
   if (s > 3599) {
     long h = s / 3600;
     s -= h * 3600;
-    text += FormatPicture(h == 1 ? " ## hour," : " ## hours,", h);
+    text += platform::FormatPicture(h == 1 ? " ## hour," : " ## hours,", h);
   }
   if (s > 59) {
     long m = s / 60;
     s -= m * 60;
-    text += FormatPicture(m == 1 ? " ## minute and" : " ## minutes and", m);
+    text += platform::FormatPicture(m == 1 ? " ## minute and" : " ## minutes and", m);
   }
-  text += FormatPicture(s == 1 ? " ## second" : " ## seconds", s);
+  text += platform::FormatPicture(s == 1 ? " ## second" : " ## seconds", s);
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/run_report.h"
 
+#include "shell/run_summary.h"
+
 namespace shell {
 namespace {
 const RunWatcher* the_watcher = nullptr;
@@ -8,6 +10,7 @@ const RunWatcher* the_watcher = nullptr;
 void SetRunWatcher(const RunWatcher* watcher) { the_watcher = watcher; }
 
 void ReportDatabaseStarted(const std::string& directory, int number) {
+  NoteDatabaseStarted(directory, number);
   if (the_watcher) the_watcher->database_started(directory, number);
 }
 

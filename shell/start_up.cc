@@ -8,6 +8,7 @@
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
 #include "shell/keys.h"
+#include "shell/listed_paths.h"
 #include "shell/parameter_file.h"
 #include "shell/path_screen.h"
 #include "shell/program_end.h"
@@ -90,6 +91,9 @@ void StartUp(const ProgramProfile& profile) {
   InstallErrorTrap();
   s.current_section = profile.sections.start_up;
   s.run_clock = static_cast<float>(platform::TimeOfDay());
+  // The texts come first: a colours file that cannot be read ends in the
+  // error report, which names the failure by its text.
+  BuildErrorMessageTable();
   LoadColorScheme();
   TitleScreen();
   {
@@ -99,13 +103,13 @@ void StartUp(const ProgramProfile& profile) {
       s.field_column[k] = profile.fields[k - 1].value_column;
     }
   }
-  BuildErrorMessageTable();
   {
     ScopedSection section(profile.sections.key_table);
     BuildKeyCodeTable();
   }
   LockCurrentDirectory();
   LoadParameters();
+  ApplyListedPaths();
   s.current_section = profile.sections.start_up_end;
   s.current_window = Window::kOutput;
   KeyPrompt();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "shell/run_summary.h"
+
 namespace shell {
 namespace {
 std::unique_ptr<ShellState> the_state = std::make_unique<ShellState>();
@@ -14,6 +16,7 @@ const SectionTable& Sections() { return the_state->profile->sections; }
 void ResetState(const ProgramProfile& profile) {
   the_state = std::make_unique<ShellState>();
   the_state->profile = &profile;
+  ResetRunSummary();
 }
 
 bool OptionOn(int k) {

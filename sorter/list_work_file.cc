@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "mmdb/outside_sort.h"
-#include "mmdb/title_gathering.h"
 #include "platform/ascii.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
+#include "titlework/outside_sort.h"
+#include "titlework/title_gathering.h"
 
 namespace sorter {
 namespace {
@@ -24,10 +24,11 @@ int32_t BuildListWorkFile() {
   int32_t gathered;
   {
     shell::ScopedSection section(kListGatheringSection);
-    gathered = mmdb::GatherTitles(StoredTitleKey, /*include_flagged=*/false);
+    gathered =
+        titlework::GatherTitles(StoredTitleKey, /*include_flagged=*/false);
   }
   shell::ScopedSection section(kListSortingSection);
-  mmdb::RunOutsideSort(gathered);
+  titlework::RunOutsideSort(gathered);
   return gathered;
 }
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "mmdb/index_listing.h"
-#include "mmdb/index_restore.h"
 #include "sorter/ordl_fields.h"
 #include "sorter/ordl_parameter_keys.h"
 #include "sorter/ordl_processing.h"
@@ -12,21 +10,11 @@
 namespace sorter {
 namespace {
 
-// --restore puts a backup back with the steps and lines of a re-sort.
-std::string RestoreOrdlBackup(const std::string& directory, int slot) {
-  return mmdb::RestoreIndexBackup(directory, kOrdlBackupScreen, slot);
-}
-
-constexpr shell::IndexCommands kOrdlIndexCommands = {
-    .list_index_files = mmdb::ListIndexFiles,
-    .restore_backup = RestoreOrdlBackup,
-};
-
 constexpr std::string_view kUsage =
-    "Usage: ORDL [--dry-run]\n"
-    "       ORDL --batch [--dry-run]\n"
+    "Usage: ORDL [--dry-run] [--keep-backups N]\n"
+    "       ORDL --batch [--dry-run] [--keep-backups N] [--json]\n"
     "       ORDL --backups PATH\n"
-    "       ORDL --restore PATH NAME\n"
+    "       ORDL --restore PATH NAME [--force] [--keep-backups N]\n"
     "       ORDL --help | --version\n"
     "\n"
     "Ordelle cleans the recipe titles of Meal-Master (tm) 8.0x databases with\n"
@@ -39,7 +27,8 @@ constexpr std::string_view kUsage =
     "Files in each database directory: INDEX.MME is rewritten behind a\n"
     "backup INDEXOLD.DL0 (older backups move up to INDEXOLD.DL9); --restore\n"
     "returns to a backup.\n"
-    "Reports in the output directory: TITLES.TXT.\n";
+    "Reports in the output directory: TITLES.TXT; CHANGES.TXT in a dry\n"
+    "run (the titles it would change).\n";
 
 }  // namespace
 
@@ -117,7 +106,6 @@ const shell::ProgramProfile& OrdlProfile() {
       .usage = kUsage,
       .field_key_hook = OrdlFieldKey,
       .backup_code = kOrdlBackupScreen.backup_code,
-      .index_commands = &kOrdlIndexCommands,
   };
   return profile;
 }

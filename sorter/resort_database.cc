@@ -8,19 +8,21 @@
 #include <vector>
 
 #include "mmdb/index_backup.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/failure.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
+#include "shell/backups_kept.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
+#include "shell/run_summary.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
 #include "sorter/resort_work_file.h"
+#include "titlework/outside_sort.h"
 
 namespace sorter {
 namespace {
@@ -224,6 +226,38 @@ void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
   }
 }
 
+// Whether the record's title text is not what `title` (60 columns) makes
+// of it.
+bool TitleChanges(const mmdb::RecipeIndexRecord& record, const char* title) {
+  size_t length = kTitleColumns;
+  while (length > 0 && title[length - 1] == ' ') --length;
+  const std::string_view old_title = mmdb::TitleView(record);
+  return old_title.size() != length ||
+         std::memcmp(old_title.data(), title, length) != 0;
+}
+
+// The copy of one database, where its changes are counted and shown.
+struct CopyTarget {
+  const std::string& directory;
+  DatabaseChanges& changes;
+  ChangePreview* preview;
+};
+
+// Counts the recipe's changes, before its new title goes in; a title that
+// changes is shown in the preview when there is one.
+void CountChanges(const mmdb::RecipeIndexRecord& record, const char* title,
+                  int32_t source, int32_t target, CopyTarget& copy) {
+  if (source != target) ++copy.changes.recipes_moved;
+  if (!TitleChanges(record, title)) return;
+  ++copy.changes.titles_changed;
+  if (copy.preview == nullptr) return;
+  std::string_view new_title(title, kTitleColumns);
+  new_title = new_title.substr(0, new_title.find_last_not_of(' ') + 1);
+  copy.preview->TitleChanged(copy.directory, mmdb::RecipeNumber(source),
+                             mmdb::RecipeNumber(target),
+                             mmdb::TitleView(record), new_title);
+}
+
 // Copies every record the sorted file names, in its order, into INDEX.NEW.
 // A line that names no recipe of this index, or one already copied, cannot
 // be used, and a sorted file that misses a recipe would lose it: either
@@ -232,8 +266,9 @@ void FetchRecords(platform::DosFile& old_index, RecordBatch& batch) {
 // False when the copy is not complete.
 bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
                  platform::DosFile& new_index, int32_t gathered,
-                 const TitleFilterOptions& options) {
+                 const TitleFilterOptions& options, CopyTarget& copy) {
   const int32_t count = mmdb::RecordCount(old_index);
+  copy.changes.recipes = std::max(count - 1, 0);
   std::string_view line;
   std::string filtered;
   std::string shown;
@@ -279,6 +314,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
       progress.source = batch.sources[i];
       progress.target = target;
       shell::ProgressStep(i + 1 == lines && !bad_line && sorted.AtEnd());
+      CountChanges(record, title, batch.sources[i], target, copy);
       mmdb::SetTitleText(record, std::string_view(title, kTitleColumns));
     }
     // The batch is the next stretch of the new index, in its order.
@@ -287,12 +323,13 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
   }
   if (bad_line) {
     platform::ReportFailure(platform::kErrBadRecordNumber,
-                            mmdb::kSortedWorkFile,
+                            titlework::kSortedWorkFile,
                             "a line names no recipe left to copy");
     return false;
   }
   if (target < std::max(count, 1) + 1) {
-    platform::ReportFailure(platform::kErrReadPastEnd, mmdb::kSortedWorkFile,
+    platform::ReportFailure(platform::kErrReadPastEnd,
+                            titlework::kSortedWorkFile,
                             "fewer lines than the index has recipes");
     return false;
   }
@@ -303,7 +340,7 @@ bool CopyRecords(platform::DosFile& sorted, platform::DosFile& old_index,
 
 void PrintResortNumber(int row, int32_t number) {
   static std::string text;
-  shell::FormatCount("##,###", number, &text);
+  platform::FormatCount("##,###", number, &text);
   const size_t cells = kBoxRightColumn - kFigureColumn;
   if (text.size() <= cells) text.insert(text.begin(), ' ');
   text.resize(cells + 1, ' ');
@@ -322,33 +359,43 @@ int32_t SourceRecordNumber(std::string_view sorted_line) {
   return static_cast<int32_t>(value);
 }
 
-void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
-                          const TitleFilterOptions& options) {
+DatabaseChanges RewriteInSortedOrder(const std::string& directory,
+                                     int32_t gathered,
+                                     const TitleFilterOptions& options,
+                                     ChangePreview* preview) {
   shell::ScopedSection section(kResortSection);
   const std::string chosen_name =
-      mmdb::PrepareIndexBackup(directory, kOrdlBackupScreen);
+      shell::PrepareIndexBackup(directory, kOrdlBackupScreen);
   platform::DosFile sorted;
   platform::DosFile old_index;
   platform::DosFile new_index;
-  sorted.Open(mmdb::kSortedWorkFile, platform::OpenMode::kInput);
-  mmdb::BeginNewIndex(directory, kOrdlBackupScreen, chosen_name, old_index,
-                      new_index);
+  sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
+  shell::BeginNewIndex(directory, kOrdlBackupScreen, chosen_name, old_index,
+                       new_index);
   DrawResortScreen(directory);
+  DatabaseChanges changes;
+  CopyTarget copy = {directory, changes, preview};
   const bool copied =
-      CopyRecords(sorted, old_index, new_index, gathered, options);
+      CopyRecords(sorted, old_index, new_index, gathered, options, copy);
   // The last recipe's figures are on the terminal while the index is put
   // in place.
   platform::ShowScreenNow();
   sorted.Close();
   old_index.Close();
   new_index.Close();
-  if (copied) mmdb::CommitIndexReplacement(directory, chosen_name);
+  if (!copied) return changes;
+  shell::NoteDatabaseFigure("recipes_read", changes.recipes);
+  shell::NoteDatabaseFigure("titles_changed", changes.titles_changed);
+  shell::NoteDatabaseFigure("recipes_moved", changes.recipes_moved);
+  if (preview) preview->DatabaseDone(directory, changes);
+  shell::NoteBackupKept(shell::CommitIndexReplacement(directory, chosen_name));
+  return changes;
 }
 
 void ResortDatabase(const std::string& directory, int number,
-                    const TitleFilterOptions& options) {
+                    const TitleFilterOptions& options, ChangePreview* preview) {
   const int32_t gathered = BuildResortWorkFile(directory, number, options);
-  RewriteInSortedOrder(directory, gathered, options);
+  RewriteInSortedOrder(directory, gathered, options, preview);
 }
 
 }  // namespace sorter

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "mmdb/index_backup.h"
+#include "shell/backup_screen.h"
+#include "sorter/change_preview.h"
 #include "sorter/title_filter.h"
 
 namespace sorter {
@@ -18,14 +19,14 @@ namespace sorter {
 // (the database's INDEX.MME line) blanked at each rename, the oldest
 // backup on row 21, the name of the new one on row 5 above the re-sort box
 // once INDEX.NEW is begun.
-inline constexpr mmdb::BackupScreen kOrdlBackupScreen = {
+inline constexpr shell::BackupScreen kOrdlBackupScreen = {
     .backup_code = "DL",
     .oldest_backup_row = 21,
     .row_blanked_per_rename = 7,
     .saved_as_lead = "A backup will be saved as ",
     .saved_as_row = 5,
     .saved_as_column = 10,
-    .saved_as_moment = mmdb::BackupScreen::SavedAsMoment::kNewIndexBegun,
+    .saved_as_moment = shell::BackupScreen::SavedAsMoment::kNewIndexBegun,
 };
 
 // The record number a sorted line names from column 121 on (spaces
@@ -42,13 +43,17 @@ void PrintResortNumber(int row, int32_t number);
 // TMP001.SRT with the titles it holds, the new index put in place.
 // `gathered` is the work file's line count, the base of the percentage;
 // `options` are the filters the work file was made with, which give back
-// the line breaks that the work file shows as spaces.
-void RewriteInSortedOrder(const std::string& directory, int32_t gathered,
-                          const TitleFilterOptions& options);
+// the line breaks that the work file shows as spaces. Each title changed
+// goes to `preview` when there is one. Returns what changed.
+DatabaseChanges RewriteInSortedOrder(const std::string& directory,
+                                     int32_t gathered,
+                                     const TitleFilterOptions& options,
+                                     ChangePreview* preview = nullptr);
 
 // The whole re-sort: the work file built and sorted, then the rewrite.
 void ResortDatabase(const std::string& directory, int number,
-                    const TitleFilterOptions& options);
+                    const TitleFilterOptions& options,
+                    ChangePreview* preview = nullptr);
 
 }  // namespace sorter
 

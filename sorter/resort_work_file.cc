@@ -2,19 +2,20 @@
 
 #include <cstring>
 
-#include "mmdb/outside_sort.h"
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
-#include "mmdb/title_gathering.h"
 #include "mmdb/work_file_line.h"
 #include "platform/ascii.h"
 #include "platform/dos_file.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
 #include "sorter/ordl_sections.h"
+#include "titlework/outside_sort.h"
+#include "titlework/title_gathering.h"
 
 namespace sorter {
 namespace {
@@ -58,15 +59,15 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   shell::ScopedSection section(kResortWorkFileSection);
   shell::PlainHeader();
   platform::DosFile work;
-  mmdb::RemoveWorkFilesOnInterrupt();
-  work.Open(mmdb::kWorkFile, platform::OpenMode::kOutput);
+  titlework::RemoveWorkFilesOnInterrupt();
+  work.Open(titlework::kWorkFile, platform::OpenMode::kCreateFresh);
   work.Close();
   int32_t gathered = 0;
 
-  mmdb::AnnounceDatabase(directory, number);
+  titlework::AnnounceDatabase(directory, number);
   platform::DosFile index;
-  index.Open(directory + "INDEX.MME", platform::OpenMode::kReadOnly);
-  work.Open(mmdb::kWorkFile, platform::OpenMode::kAppend);
+  index.Open(mmdb::LiveIndexPath(directory), platform::OpenMode::kReadOnly);
+  work.Open(titlework::kWorkFile, platform::OpenMode::kAppend);
   DrawGatheringBox();
 
   const int32_t count = mmdb::RecordCount(index);
@@ -91,7 +92,7 @@ int32_t BuildResortWorkFile(const std::string& directory, int number,
   progress.Finish();
   work.Close();
   index.Close();
-  mmdb::RunOutsideSort(gathered);
+  titlework::RunOutsideSort(gathered);
   return gathered;
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "mmdb/titles_list.h"
 #include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "shell/state.h"
 #include "sorter/list_work_file.h"
 #include "sorter/ordl_sections.h"
+#include "titlework/titles_list.h"
 
 namespace sorter {
 namespace {
@@ -23,7 +23,7 @@ void WriteListHead(platform::DosFile& list) {
 void WriteSortedTitlesList() {
   const int32_t total = BuildListWorkFile();
   shell::ScopedSection section(kTitlesListSection);
-  mmdb::WriteSortedTitles(WriteListHead, total);
+  titlework::WriteSortedTitles(WriteListHead, total);
 }
 
 }  // namespace sorter

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catclean/category_rules.h"
+#include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/replace_list.h"
 #include "catclean/tests/catclean_test_support.h"
@@ -58,7 +59,10 @@ class CategoryPickerTest : public ::testing::Test {
                    std::string_view category = "Cakez      ") {
     script.assign(keys_given.begin(), keys_given.end());
     std::string answer;
-    EXPECT_NO_THROW(answer = PickCategory("Chocolate Cake", category));
+    bool stop_asking = false;
+    EXPECT_NO_THROW(answer =
+                        PickCategory("Chocolate Cake", category, &stop_asking));
+    EXPECT_EQ(stop_asking, shell::State().parameter_set[kSearchReplace] == "N");
     EXPECT_TRUE(script.empty()) << script.size() << " keys left";
     return answer;
   }
@@ -225,7 +229,8 @@ TEST_F(CategoryPickerTest, UsesTheColourPairs) {
     EXPECT_EQ(platform::CellAt(20, 41).fg, 15);
     return ScriptedKey();
   });
-  EXPECT_EQ(PickCategory("Soup", "Cakez      "), "Cakez      ");
+  bool stop_asking = false;
+  EXPECT_EQ(PickCategory("Soup", "Cakez      ", &stop_asking), "Cakez      ");
 }
 
 // Through the rules with the real picker: a pair learned at the first slot
@@ -234,14 +239,15 @@ TEST_F(CategoryPickerTest, APairLearnedAppliesFromTheNextRecipeOn) {
   SetTable({"Cakes", "Pies"});
   script = {keys::kDown, keys::kEnter, keys::kEnter};
   mmdb::RecipeIndexRecord first = MakeRecipe("Tea cake", {"One", "One"});
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   CategoryLines lines;
-  EXPECT_TRUE(CleanRecipeCategories(first, &lines));
+  EXPECT_TRUE(CleanRecipeCategories(first, &options, &lines));
   EXPECT_EQ(lines.new_line.View(),
             "Cakes      ,One        ,           ,           ,           ");
   EXPECT_EQ(screens.size(), 3u);
 
   mmdb::RecipeIndexRecord second = MakeRecipe("Scones", {"Pies", "One"});
-  EXPECT_TRUE(CleanRecipeCategories(second, &lines));
+  EXPECT_TRUE(CleanRecipeCategories(second, &options, &lines));
   EXPECT_EQ(lines.new_line.View(),
             "Pies       ,Cakes      ,           ,           ,           ");
   EXPECT_EQ(screens.size(), 3u) << "asked about a learned category";
@@ -252,11 +258,13 @@ TEST_F(CategoryPickerTest, EscAtTheFirstOfTwoAsksNothingMore) {
   SetTable({"Cakes"});
   script = {keys::kEsc};
   mmdb::RecipeIndexRecord first = MakeRecipe("", {"One", "Two"});
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   CategoryLines lines;
-  EXPECT_FALSE(CleanRecipeCategories(first, &lines));
+  EXPECT_FALSE(CleanRecipeCategories(first, &options, &lines));
   mmdb::RecipeIndexRecord second = MakeRecipe("", {"Three"});
-  EXPECT_FALSE(CleanRecipeCategories(second, &lines));
+  EXPECT_FALSE(CleanRecipeCategories(second, &options, &lines));
   EXPECT_EQ(screens.size(), 1u);
+  EXPECT_FALSE(options.search_replace);
   EXPECT_EQ(shell::State().parameter_set[kSearchReplace], "N");
 }
 

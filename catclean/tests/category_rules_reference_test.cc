@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catclean/category_rules.h"
+#include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/replace_list.h"
 #include "catclean/tests/catclean_test_support.h"
@@ -386,7 +387,8 @@ class Generator {
 
 Picker* real_picker = nullptr;
 
-std::string RealPicker(std::string_view title, std::string_view category) {
+std::string RealPicker(std::string_view title, std::string_view category,
+                       bool* stop_asking) {
   const mmdb::CategoryTable& table = mmdb::TheCategoryTable();
   const std::vector<std::string> entries(
       table.entries + 1, table.entries + 1 + table.category_count);
@@ -402,9 +404,7 @@ std::string RealPicker(std::string_view title, std::string_view category) {
     list.next_replace_record = r + 1;
     IndexReplacePairs();
   }
-  if (answer == Answer::kEsc) {
-    shell::State().parameter_set[kSearchReplace] = "N";
-  }
+  if (answer == Answer::kEsc) *stop_asking = true;
   return text;
 }
 
@@ -455,6 +455,7 @@ bool RunSeed(uint64_t seed, Reach* reach) {
     // Only exactly "Y" is on: now and then an option is "y".
     if (gen.Chance(5)) options[gen.Pick(0, 5)] = 'y';
     StartState("NY" + options);
+    CategoryRuleOptions real_options = RuleOptionsFromParameters();
     Rules rules{options, {}, {}};
     Picker plain_picker;
     plain_picker.seed = seed * 64 + set;
@@ -479,7 +480,8 @@ bool RunSeed(uint64_t seed, Reach* reach) {
         mmdb::RecipeIndexRecord record;
         std::memcpy(record.bytes, bytes.data(), bytes.size());
         CategoryLines lines;
-        const bool changed = CleanRecipeCategories(record, &lines);
+        const bool changed =
+            CleanRecipeCategories(record, &real_options, &lines);
         const Outcome want = PlainClean(bytes, rules, plain_picker);
 
         const std::string got(record.bytes, mmdb::kRecordSize);
@@ -488,8 +490,7 @@ bool RunSeed(uint64_t seed, Reach* reach) {
             lines.old_line.View() == want.old_line &&
             lines.new_line.View() == want.new_line &&
             real.questions == plain_picker.questions &&
-            shell::State().parameter_set[kSearchReplace] ==
-                std::string(1, rules.options[kSearchReplace - kTitleMatch]);
+            real_options.search_replace == rules.On(kSearchReplace);
         if (!same) {
           ADD_FAILURE() << "seed " << seed << " (replay: MM_RULES_SEED=" << seed
                         << "), option set " << set << ", database " << database

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "catclean/cleaning_run.h"
 #include "catclean/rbrx_fields.h"
 #include "catclean/tests/catclean_test_support.h"
 #include "mmdb/recipe_record.h"
-#include "shell/state.h"
 
 namespace catclean {
 namespace {
@@ -26,7 +26,8 @@ using catclean_testing::StartState;
 std::deque<std::string> picker_answers;
 std::vector<std::string> picker_questions;
 
-std::string ScriptedPicker(std::string_view, std::string_view category) {
+std::string ScriptedPicker(std::string_view, std::string_view category,
+                           bool* stop_asking) {
   picker_questions.emplace_back(category);
   if (picker_answers.empty()) {
     ADD_FAILURE() << "unexpected question about [" << category << "]";
@@ -35,7 +36,7 @@ std::string ScriptedPicker(std::string_view, std::string_view category) {
   std::string answer = picker_answers.front();
   picker_answers.pop_front();
   if (answer == "<ESC>") {
-    shell::State().parameter_set[kSearchReplace] = "N";
+    *stop_asking = true;
     return std::string(category);
   }
   return Padded(answer);
@@ -64,6 +65,7 @@ class CategoryRulesTest : public ::testing::Test {
   void Expect(const RuleCase& c) {
     SCOPED_TRACE(c.name);
     StartState(std::string("NY") + c.options);
+    CategoryRuleOptions options = RuleOptionsFromParameters();
     SetTable(c.table);
     SetPairs(c.pairs);
     picker_answers.assign(c.answers.begin(), c.answers.end());
@@ -72,7 +74,7 @@ class CategoryRulesTest : public ::testing::Test {
     mmdb::RecipeIndexRecord record = MakeRecipe(c.title, c.slots);
     const mmdb::RecipeIndexRecord before = record;
     CategoryLines lines;
-    const bool changed = CleanRecipeCategories(record, &lines);
+    const bool changed = CleanRecipeCategories(record, &options, &lines);
 
     EXPECT_EQ(changed, c.changed);
     for (int k = 1; k <= 5; ++k) {
@@ -372,6 +374,7 @@ TEST_F(CategoryRulesTest, TitleMatchAndSubsetChangeInTableOrder) {
 // may change a result.
 TEST_F(CategoryRulesTest, ManyDistinctTextsGiveTheSameResults) {
   StartState("NYYNYYYN");
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   SetTable({"Cakes", "Pies"});
   SetPairs({});
   for (int n = 0; n < 25000; ++n) {
@@ -379,7 +382,7 @@ TEST_F(CategoryRulesTest, ManyDistinctTextsGiveTheSameResults) {
     mmdb::RecipeIndexRecord record = MakeRecipe(
         "Cake " + id, {"Q" + id, "Pies", "Cakes" + id, "Pie", "Z" + id});
     CategoryLines lines;
-    ASSERT_TRUE(CleanRecipeCategories(record, &lines)) << n;
+    ASSERT_TRUE(CleanRecipeCategories(record, &options, &lines)) << n;
     ASSERT_EQ(lines.new_line.View(), Padded("Pies") + "," + Padded("Cakes") +
                                          "," + Padded("") + "," + Padded("") +
                                          "," + Padded(""))
@@ -610,32 +613,34 @@ TEST_F(CategoryRulesTest, SearchReplaceOffAsksNothing) {
 
 TEST_F(CategoryRulesTest, RunAgainTheResultIsUnchanged) {
   StartState("NYYYYYYY");
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   SetTable({"Cakes", "Pies", "Cheesecakes"});
   SetPairs({{"Alpha", "Pies"}});
   mmdb::RecipeIndexRecord record =
       MakeRecipe("Pancakes", {"Alpha", "cake", "Bogus", "Pies"});
   picker_answers = {"cake", "<ESC>"};
   CategoryLines lines;
-  EXPECT_TRUE(CleanRecipeCategories(record, &lines));
+  EXPECT_TRUE(CleanRecipeCategories(record, &options, &lines));
   EXPECT_EQ(lines.old_line.View(),
             "Alpha      ,cake       ,Bogus      ,Pies       ,           ");
   EXPECT_EQ(lines.new_line.View(),
             "Pies       ,Cheesecakes,           ,           ,           ");
   const mmdb::RecipeIndexRecord once = record;
-  EXPECT_FALSE(CleanRecipeCategories(record, &lines));
+  EXPECT_FALSE(CleanRecipeCategories(record, &options, &lines));
   EXPECT_EQ(std::string(record.bytes, mmdb::kRecordSize),
             std::string(once.bytes, mmdb::kRecordSize));
 }
 
 TEST_F(CategoryRulesTest, ALongerLengthByteReadsAllElevenCharacters) {
   StartState("NYNNNNNN");
+  CategoryRuleOptions options = RuleOptionsFromParameters();
   SetTable({});
   mmdb::RecipeIndexRecord record = MakeRecipe("", {"Appetizers"});
   record.bytes[61] = 3;  // slot 1 claims three characters
   record.bytes[73] = 40;
   std::memcpy(record.bytes + 74, "Main dishes", 11);
   CategoryLines lines;
-  EXPECT_FALSE(CleanRecipeCategories(record, &lines));
+  EXPECT_FALSE(CleanRecipeCategories(record, &options, &lines));
   EXPECT_EQ(mmdb::StoredCategoryCharacters(record, 1), Padded("App"));
   EXPECT_EQ(mmdb::CategoryLength(record, 1), 3);
   EXPECT_EQ(mmdb::CategoryLength(record, 2), 11);

@@ -13,7 +13,6 @@ namespace {
 
 using dupfind_testing::CaseName;
 using dupfind_testing::Line;
-using dupfind_testing::StartStep;
 using dupfind_testing::Titled;
 
 struct RuleCase {
@@ -30,9 +29,9 @@ class DuplicateRuleTest : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(DuplicateRuleTest, Decides) {
   const RuleCase& c = GetParam();
-  StartStep(c.subsets ? "NYNNYN" : "NYNNNN");
-  EXPECT_EQ(dupfind::IsPotentialDuplicate(c.head.Text(), c.next.Text()),
-            c.duplicate);
+  EXPECT_EQ(
+      dupfind::IsPotentialDuplicate(c.head.Text(), c.next.Text(), c.subsets),
+      c.duplicate);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,11 +10,11 @@
 
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/text_files.h"
+#include "titlework/outside_sort.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<std::string> RunPass(const ScratchDirectory& dir,
                                  const std::vector<Line>& lines) {
   StartStep(options);
   dupfind::Counts().titles_gathered = static_cast<int32_t>(lines.size());
-  dir.Write(mmdb::kSortedWorkFile, CrLfText(Texts(lines)));
+  dir.Write(titlework::kSortedWorkFile, CrLfText(Texts(lines)));
   dupfind::FindDuplicates();
   std::vector<std::string> report = CrLfLines(dir.Read("DUPES.TXT"));
   if (report.size() < kHeadLines) {
@@ -57,7 +57,7 @@ TEST(DuplicateReportTest, HeadGroupAndLastLineAreLaidOutByColumn) {
   std::vector<std::string> report;
   StartStep("NYNNNN");
   dupfind::Counts().titles_gathered = 3;
-  dir.Write(mmdb::kSortedWorkFile,
+  dir.Write(titlework::kSortedWorkFile,
             CrLfText(Texts({{"APPLE PIE", "Apple Pie", 12, "C:\\MM\\"},
                             {"APPLE PIE", "apple pie", 1234, "D:\\OLD\\"},
                             {"BREAD", "Bread", 5, "C:\\MM\\"}})));
@@ -129,7 +129,8 @@ TEST_P(DuplicateHeadlineTest, NamesTheMethodAndEchoesTheOptions) {
   ScratchDirectory dir;
   StartStep(c.options);
   dupfind::Counts().titles_gathered = 1;
-  dir.Write(mmdb::kSortedWorkFile, CrLfText(Texts({Titled("SOUP", "Soup")})));
+  dir.Write(titlework::kSortedWorkFile,
+            CrLfText(Texts({Titled("SOUP", "Soup")})));
   dupfind::FindDuplicates();
   std::vector<std::string> report = CrLfLines(dir.Read("DUPES.TXT"));
   ASSERT_EQ(report.size(), kHeadLines + 1u);

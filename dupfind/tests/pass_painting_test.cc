@@ -9,11 +9,11 @@
 #include "dupfind/find_duplicates.h"
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "tests/support/paint_recorder.h"
 #include "tests/support/program_run.h"
 #include "tests/support/text_files.h"
+#include "titlework/outside_sort.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void RunPass(const ScratchDirectory& dir) {
     lines.push_back(mmdb::WorkFileLine(key, title, 1, "C:\\MM\\"));
   }
   dupfind::Counts().titles_gathered = 5;
-  dir.Write(mmdb::kSortedWorkFile, testing_support::CrLfText(lines));
+  dir.Write(titlework::kSortedWorkFile, testing_support::CrLfText(lines));
   dupfind::FindDuplicates();
 }
 

@@ -47,7 +47,7 @@ TEST_P(TitleKeyTest, BuildsTheKey) {
   const KeyCase& c = GetParam();
   dupfind_testing::StartStep(c.options);
   std::string key = "left over from the title before";
-  dupfind::BuildTitleKey(c.title, &key);
+  dupfind::BuildTitleKey(c.title, dupfind::ReadTitleKeyOptions(), &key);
   EXPECT_EQ(key, c.key) << "title \"" << c.title << "\"";
 }
 
@@ -104,7 +104,7 @@ TEST(TitleKeyLengthTest, FilteringLooksAtTheFirstSixtyCharacters) {
   // 59 letters, a space, then letters beyond the sixtieth character.
   std::string title = std::string(59, 'a') + " bcd";
   std::string key;
-  dupfind::BuildTitleKey(title, &key);
+  dupfind::BuildTitleKey(title, dupfind::ReadTitleKeyOptions(), &key);
   EXPECT_EQ(key, std::string(59, 'A'));
 }
 

@@ -8,11 +8,11 @@
 
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
-#include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/text_files.h"
+#include "titlework/outside_sort.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(TitlesListTest, ListsEverySortedLineBehindTheOptionHead) {
   testing_support::ScratchDirectory dir;
   dupfind_testing::StartStep("YNYNYY");
   dupfind::Counts().titles_gathered = 2;
-  dir.Write(mmdb::kSortedWorkFile,
+  dir.Write(titlework::kSortedWorkFile,
             testing_support::CrLfText(std::initializer_list<std::string>{
                 mmdb::WorkFileLine("123CAKE1", "123 Cake #1", 7, "C:\\MM\\"),
                 mmdb::WorkFileLine("123CAKE1", "1-2-3 Cake 1", 12345, ".\\"),

@@ -12,11 +12,11 @@
 
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
-#include "mmdb/outside_sort.h"
 #include "platform/ascii.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_fixtures.h"
+#include "titlework/outside_sort.h"
 #include "tools/record_layout.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
   } else {
     shell::State().path_grid[2][5] = second;
   }
-  dir.Write(mmdb::kWorkFile, "left from an earlier run\r\n");
+  dir.Write(titlework::kWorkFile, "left from an earlier run\r\n");
   gathering_screen = platform::Screen{};
   platform::SetScreenChangeHook(&KeepGatheringScreen);
   dupfind::BuildWorkFile();
@@ -95,12 +95,12 @@ TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
     return key + pad.substr(key.size()) + title + pad.substr(title.size()) +
            number + "    " + directory + "\r\n";
   };
-  EXPECT_EQ(dir.Read(mmdb::kSortedWorkFile),
+  EXPECT_EQ(dir.Read(titlework::kSortedWorkFile),
             line("APPLE PIE", "apple pie", "     2", second) +
                 line("BREAD", "Bread", "     3", ".\\DB1\\") +
                 line("HAM & EGGS", "Ham and Eggs", "     1", second) +
                 line("SOUP", "Soup", "     1", ".\\DB1\\"));
-  EXPECT_FALSE(dir.Exists(mmdb::kWorkFile));
+  EXPECT_FALSE(dir.Exists(titlework::kWorkFile));
   EXPECT_EQ(dupfind::Counts().titles_gathered, 4);
 
   EXPECT_EQ(GatheringRow(6).substr(0, 41), c.announced);
@@ -140,7 +140,7 @@ TEST(WorkFileFlaggedTest, FlaggedRecipesJoinWhenAskedFor) {
   shell::State().path_grid[1][1] = ".\\DB1\\";
   dupfind::BuildWorkFile();
   EXPECT_EQ(dupfind::Counts().titles_gathered, 2);
-  const std::string sorted = dir.Read(mmdb::kSortedWorkFile);
+  const std::string sorted = dir.Read(titlework::kSortedWorkFile);
   EXPECT_EQ(sorted.substr(0, 8), "OLD CAKE");
   EXPECT_EQ(sorted.substr(sorted.find("\r\n") + 2, 4), "SOUP");
 }

@@ -29,7 +29,7 @@ struct Program {
   std::string backup;  // its backup code
   int section;
   int oldest_row;
-  BackupScreen screen;
+  shell::BackupScreen screen;
 };
 const Program kRbrx = {"RBRX", "RX", kCleaningSection, 15, kRbrxBackupScreen};
 const Program kOrdl = {"ORDL", "DL", kResortSection, 21, kOrdlBackupScreen};
@@ -86,7 +86,7 @@ class IndexBackupTest : public ::testing::Test {
       BeginNewIndex(directory, p.screen, chosen, old_index, new_index);
       mmdb_testing::CopyRecordsChanging(old_index, new_index, 1, "Changed");
     }
-    CommitIndexReplacement(directory, chosen);
+    CommitIndexReplacement(directory, chosen, RealIndexSteps());
   }
 
   testing_support::ScratchDirectory scratch_;
@@ -324,7 +324,8 @@ TEST_F(IndexBackupTest, ABackupThatCannotBeMadeLeavesTheOldIndexLive) {
   }
   // Something took the reserved name meanwhile; it is no placeholder.
   Put(chosen, "not a placeholder");
-  EXPECT_THROW(CommitIndexReplacement("DB\\", chosen), shell::ProgramEnd);
+  EXPECT_THROW(CommitIndexReplacement("DB\\", chosen, RealIndexSteps()),
+               shell::ProgramEnd);
   mmdb_testing::ExpectErrorReport(58, kResortSection, "File already exists");
   std::map<std::string, std::string> expected = {
       {"INDEX.MME", old_index},
@@ -337,7 +338,7 @@ TEST_F(IndexBackupTest, WithoutAnOldIndexTheNewOneBecomesLive) {
   Start(kRbrx);
   Put("INDEX.NEW", IndexBytes(2, 6));
   Put("INDEXOLD.RX0", "");
-  CommitIndexReplacement("DB\\", "INDEXOLD.RX0");
+  CommitIndexReplacement("DB\\", "INDEXOLD.RX0", RealIndexSteps());
   std::map<std::string, std::string> expected = {
       {"INDEX.MME", IndexBytes(2, 6)}};
   EXPECT_EQ(Files(), expected);

@@ -47,7 +47,7 @@ void RunReplacement() {
                                     /*sync_each=*/true);
   old_index.Close();
   new_index.Close();
-  CommitIndexReplacement("DB\\", chosen);
+  CommitIndexReplacement("DB\\", chosen, RealIndexSteps());
 }
 
 class IndexCrashTest : public ::testing::TestWithParam<bool> {

@@ -21,7 +21,6 @@ namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
-using mmdb_testing::kRbrxBackupScreen;
 
 int steps_taken = 0;
 int kill_at = 0;
@@ -61,7 +60,8 @@ class IndexRestoreTest : public ::testing::Test {
           steps_taken = 0;
           kill_at = k;
           platform::SetFileStepHook(Step);
-          RestoreIndexBackup("DB\\", kRbrxBackupScreen, 1);
+          mmdb::RestoreReport report;
+          RestoreIndexBackup("DB\\", "RX", {.slot = 1, .options = {}}, &report);
         },
         "the restore stopped at step " + std::to_string(k));
   }

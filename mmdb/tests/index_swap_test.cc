@@ -79,7 +79,7 @@ class IndexSwapTest : public ::testing::Test {
         old_index.Close();
         new_index.Close();
       }
-      CommitIndexReplacement(directory, chosen);
+      CommitIndexReplacement(directory, chosen, RealIndexSteps());
     } catch (const shell::ProgramEnd&) {
       return false;
     }
@@ -160,7 +160,7 @@ TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
     }
     FileFaults faults;
     PlanFileSystem(faults, c.links);
-    CommitIndexReplacement("DB\\", chosen);
+    CommitIndexReplacement("DB\\", chosen, RealIndexSteps());
     EXPECT_EQ(faults.DirectoryLog(), c.steps);
     EXPECT_EQ(scratch_.Read("DB/INDEXOLD.RX0"), old_);
     EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
@@ -323,6 +323,37 @@ TEST_F(IndexSwapTest, ALinkLeftByASwapKilledBeforeItsRenameIsNoBackup) {
                                                  {"INDEXOLD.RX1", backup0_}};
   EXPECT_EQ(Files(), expected);
   EXPECT_EQ(Stat("DB/INDEXOLD.RX0").st_nlink, 1u);
+}
+
+// The commit tells the run which backup it kept, from what the swap did: a
+// run's summary names no backup where the swap found no index to keep
+// (with links; without them the copy of the missing index fails).
+TEST_F(IndexSwapTest, TheCommitSaysWhichBackupTheSwapKept) {
+  for (const Links& links : {kWithLinks, kWithoutLinks}) {
+    for (const bool index_gone : {false, true}) {
+      if (index_gone && !links.available) continue;
+      SCOPED_TRACE(links.name + (index_gone ? ", index gone" : ""));
+      MakeDatabase();
+      FileFaults faults;
+      PlanFileSystem(faults, links);
+      mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
+      const std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
+      {
+        platform::DosFile old_index, new_index;
+        BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
+        mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
+        old_index.Close();
+        new_index.Close();
+      }
+      if (index_gone) {
+        std::filesystem::remove(scratch_.path() + "/DB/INDEX.MME");
+      }
+      EXPECT_EQ(CommitIndexReplacement("DB\\", chosen, RealIndexSteps()),
+                index_gone ? "" : "INDEXOLD.RX0");
+      EXPECT_EQ(Files()["INDEX.MME"], Changed(old_));
+      EXPECT_EQ(Files().count("INDEXOLD.RX0"), index_gone ? 0u : 1u);
+    }
+  }
 }
 
 TEST_F(IndexSwapTest, AFailedRotationEndsTheRunAtTheRenameThatFailed) {

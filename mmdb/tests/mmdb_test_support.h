@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "catclean/cleaning_run.h"
-#include "mmdb/index_backup.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
+#include "shell/backup_screen.h"
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
 #include "shell/profile.h"

@@ -11,9 +11,9 @@
 
 #include "reliability/campaign_setting.h"
 #include "reliability/fault_mounts.h"
-#include "tests/support/pty_program.h"
 #include "reliability/tests/fault_fixture.h"
 #include "shell/state.h"
+#include "tests/support/pty_program.h"
 
 namespace reliability {
 namespace {
@@ -110,22 +110,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, OutputOnFullDiskTest,
 // through a drive letter.
 class WorkFilesOnFullDiskTest
     : public FaultTest,
-      public testing::WithParamInterface<ProgramSection> {};
+      public testing::WithParamInterface<ProgramSection> {
+ protected:
+  // The databases beside FULL, reached as D:, and FULL the current folder
+  // holding the settings that list them, until LeaveFull.
+  void EnterFull(Program program) {
+    MakeDatabases();
+    setenv("DOSDRIVE_D", scratch_.path().c_str(), 1);
+    std::filesystem::current_path("FULL");
+    WriteParameterFile(program, ParameterFileText(Options(program), ".\\",
+                                                  {"D:\\DB1\\", "D:\\DB2\\"}));
+  }
+  void LeaveFull() {
+    std::filesystem::current_path(scratch_.path());
+    unsetenv("DOSDRIVE_D");
+  }
+};
 
 TEST_P(WorkFilesOnFullDiskTest, EndsInTheReportWithTheDatabasesUntouched) {
   const ProgramSection& c = GetParam();
   TmpfsMount disk(scratch_.path() + "/FULL", kSmallDisk);
   if (!disk.ok()) GTEST_SKIP() << disk.error();
-  MakeDatabases();
-  setenv("DOSDRIVE_D", scratch_.path().c_str(), 1);
-  std::filesystem::current_path("FULL");
-  WriteParameterFile(c.program, ParameterFileText(Options(c.program), ".\\",
-                                                  {"D:\\DB1\\", "D:\\DB2\\"}));
+  EnterFull(c.program);
   // Room for saving the settings, none for the work file.
   ASSERT_GT(FillUp(".", kSaveRoom), 0);
   const CaseRun run = RunCase(c.program);
-  std::filesystem::current_path(scratch_.path());
-  unsetenv("DOSDRIVE_D");
+  LeaveFull();
 
   ExpectReport(run, 61, c.section);
   ExpectUntouched(0);
@@ -138,6 +148,28 @@ INSTANTIATE_TEST_SUITE_P(Programs, WorkFilesOnFullDiskTest,
                          [](const auto& param_info) {
                            return NameOf(param_info.param.program);
                          });
+
+// The sort itself finds the disk full: its complaint is a full disk too,
+// not a sorted file that was not found.
+TEST_P(WorkFilesOnFullDiskTest, ASortOnAFullDiskIsADiskFull) {
+  const ProgramSection& c = GetParam();
+  TmpfsMount disk(scratch_.path() + "/FULL", kSmallDisk);
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  EnterFull(c.program);
+  setenv("MM_FAKE_QSORT", "full-disk", 1);
+  const CaseRun run = RunCase(c.program);
+  unsetenv("MM_FAKE_QSORT");
+  std::filesystem::remove("QSORT.FILL");
+  const bool sorted_left = std::filesystem::exists("TMP001.SRT");
+  LeaveFull();
+
+  ExpectReport(run, 61, 2800);
+  EXPECT_NE(run.screen.find("No space left on device"), std::string::npos)
+      << run.screen;
+  EXPECT_FALSE(sorted_left);
+  ExpectUntouched(0);
+  ExpectUntouched(1);
+}
 
 // A save that fails must not cost the settings already saved: the user's
 // list of up to 90 databases is in that file.

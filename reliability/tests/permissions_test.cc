@@ -1,6 +1,7 @@
 // Files the programs rewrite keep the mode the user gave them: a database
 // shared by a group stays shared, settings kept private stay private.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +18,16 @@ struct Rewritten {
 
 class PermissionsTest : public FaultTest {
  protected:
+  // Fresh databases and the program's settings, and a first run that
+  // makes the files it keeps beside them.
+  void FirstRun(Program program) {
+    std::filesystem::remove_all(scratch_.path() + "/DB1");
+    std::filesystem::remove_all(scratch_.path() + "/DB2");
+    MakeDatabases("", 40);
+    WriteParameters(program);
+    ASSERT_EQ(RunCase(program).outcome, Outcome::kFinished);
+  }
+
   mode_t ModeOf(const std::string& name) {
     struct stat st;
     EXPECT_EQ(stat((scratch_.path() + "/" + name).c_str(), &st), 0) << name;
@@ -39,12 +50,7 @@ TEST_F(PermissionsTest, RewrittenFilesKeepTheirMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ProfileOf(c.program).program_code));
-    std::filesystem::remove_all(scratch_.path() + "/DB1");
-    std::filesystem::remove_all(scratch_.path() + "/DB2");
-    MakeDatabases("", 40);
-    WriteParameters(c.program);
-    // The first run makes the files a program keeps beside its settings.
-    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    FirstRun(c.program);
     for (const Rewritten& f : c.files) {
       ASSERT_EQ(chmod((scratch_.path() + "/" + f.name).c_str(), f.mode), 0)
           << f.name;
@@ -52,6 +58,39 @@ TEST_F(PermissionsTest, RewrittenFilesKeepTheirMode) {
     ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
     for (const Rewritten& f : c.files) {
       EXPECT_EQ(ModeOf(f.name), f.mode) << f.name;
+    }
+    EXPECT_TRUE(ExpectKept(c.program, 0));
+  }
+}
+
+// A run as root (a nightly job from root's crontab) must not leave the
+// user's own files owned by root: they keep their owner and group.
+TEST_F(PermissionsTest, RewrittenFilesKeepTheirOwnerInARunAsRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file an owner";
+  constexpr uid_t kOwner = 4321;
+  constexpr gid_t kGroup = 4322;
+  const struct {
+    Program program;
+    std::vector<std::string> files;
+  } cases[] = {
+      {Program::kRbrx,
+       {"DB1/INDEX.MME", "DB2/INDEX.MME", "RBRX.PRM", "RBRX.REP"}},
+      {Program::kOrdl, {"DB1/INDEX.MME", "DB2/INDEX.MME", "ORDL.PRM"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(ProfileOf(c.program).program_code));
+    FirstRun(c.program);
+    for (const std::string& name : c.files) {
+      ASSERT_EQ(chown((scratch_.path() + "/" + name).c_str(), kOwner, kGroup),
+                0)
+          << name;
+    }
+    ASSERT_EQ(RunCase(c.program).outcome, Outcome::kFinished);
+    for (const std::string& name : c.files) {
+      struct stat st;
+      ASSERT_EQ(stat((scratch_.path() + "/" + name).c_str(), &st), 0) << name;
+      EXPECT_EQ(st.st_uid, kOwner) << name;
+      EXPECT_EQ(st.st_gid, kGroup) << name;
     }
     EXPECT_TRUE(ExpectKept(c.program, 0));
   }

@@ -61,12 +61,7 @@ inline std::string WriteDatabase(const ScratchDirectory& dir,
 // The 634-byte records of an index file image (a partial one at the end
 // is left out).
 inline std::vector<std::string> Records(const std::string& bytes) {
-  std::vector<std::string> records;
-  for (size_t at = 0; at + tools::kRecordSize <= bytes.size();
-       at += tools::kRecordSize) {
-    records.push_back(bytes.substr(at, tools::kRecordSize));
-  }
-  return records;
+  return testing_support::IndexRecords(bytes);
 }
 
 // The significant title of a record image.

@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/dry_run.h"
-#include "tests/programs/batch_test_support.h"
+#include "shell/backups_kept.h"
 #include "sorter/ordl_profile.h"
+#include "tests/programs/batch_test_support.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/lock_holder.h"
 #include "tools/category_names.h"
 
@@ -168,6 +172,8 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
     const FolderState after = ReadFolder();
     std::map<std::string, std::string> dry_reports;
     for (const auto& [name, file] : after) {
+      // ORDL's list of what it would change is the dry run's own.
+      if (name == "CHANGES.TXT") continue;
       if (name.find('/') == std::string::npos) {
         dry_reports[name] = file.bytes;
       } else {
@@ -180,6 +186,7 @@ TEST_F(BatchRunTest, DryRunChangesNoDatabaseAndWritesTheSameReports) {
       EXPECT_TRUE(after.count(name)) << name << " went away";
     }
     EXPECT_EQ(dry_reports, real_reports);
+    EXPECT_EQ(after.count("CHANGES.TXT"), code == "DL" ? 1u : 0u);
     EXPECT_NE(out.Text().find("This was a dry run: no database was changed."),
               std::string::npos)
         << out.Text();
@@ -308,14 +315,84 @@ TEST_F(BatchRunTest, AMissingParameterFileIsAnErrorAndNoDefaultsAreWritten) {
   }
 }
 
-TEST_F(BatchRunTest, ADamagedParameterFileEndsTheRun) {
+// A run nobody watches repairs nothing: the short file stays as it is for
+// its owner to mend, and one line says what is wrong with it.
+TEST_F(BatchRunTest, AShortParameterFileIsLeftAsItIsAndNamed) {
+  for (const ProgramCase& c : kPrograms) {
+    SCOPED_TRACE(c.name);
+    const std::string name(c.profile().parameter_file);
+    const std::string whole =
+        ParameterFileText(c.options, ".\\", {"RECIPES\\", "DESSERTS\\"});
+    // An editor that strips the trailing empty lines leaves the options,
+    // the output path and the two databases.
+    std::string stripped = whole;
+    while (stripped.ends_with("\r\n\r\n")) stripped.resize(stripped.size() - 2);
+    const std::string expected =
+        std::to_string(c.options.size() + 91) + " expected\n";
+    const struct {
+      std::string text;
+      std::string line;
+    } damage[] = {
+        {stripped,
+         std::to_string(c.options.size() + 3) + " lines, " + expected},
+        {"Y\r\nN\r\n", "2 lines, " + expected},
+        {"Y\r\nN", "2 lines, " + expected},
+        {"Y", "1 line, " + expected},
+    };
+    for (const auto& d : damage) {
+      ScratchDirectory dir;
+      batch_testing::WriteDatabases(dir);
+      dir.Write(name, d.text);
+      const FolderState before = ReadFolder();
+      CaughtStream out, err;
+      EXPECT_EQ(RunBatch(c.profile(), out.file(), err.file()), 1);
+      EXPECT_EQ(err.Text(), name + ": " + d.line);
+      EXPECT_EQ(out.Text(), "");
+      EXPECT_TRUE(ReadFolder() == before) << "a file was made or changed";
+    }
+  }
+}
+
+TEST_F(BatchRunTest, AParameterFileThatIsNoRegularFileIsRefusedAtOnce) {
   ScratchDirectory dir;
-  dir.Write("RBRX.PRM", "Y\r\nN\r\n");
+  batch_testing::WriteDatabases(dir);
+  ASSERT_EQ(mkfifo("RBRX.PRM", 0644), 0);
   EXPECT_EQ(Batch(catclean::RbrxProfile()), 1);
-  EXPECT_NE(err_.Text().find("problem with your configuration file"),
-            std::string::npos)
-      << err_.Text();
-  EXPECT_EQ(out_.Text(), "");
+  EXPECT_EQ(err_.Text(), "RBRX: RBRX.PRM is not a regular file\n");
+}
+
+// A path that passed the batch run's own checks and fails those of the
+// start a moment later (a disk failing, a folder taken away) still ends
+// in a line naming it.
+TEST_F(BatchRunTest, APathRefusedOnlyAtTheStartIsNamed) {
+  const struct {
+    const char* name;
+    const char* failing;
+    int err;
+    std::string line;
+  } cases[] = {
+      {"database", "RECIPES/INDEX.MME", EIO,
+       "RBRX: Database File 1 RECIPES\\: Device i/o error\n"},
+      {"output", "CAT.TXT", EACCES,
+       "RBRX: Output path .\\: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    PrepareFolder(dir, kPrograms[0]);
+    const FolderState before = ReadFolder();
+    CaughtStream out, err;
+    {
+      testing_support::FileFaults faults;
+      // The batch run's check opens it first; the second open is the one
+      // of the start.
+      faults.FailEvery(platform::FileStep::kOpen, c.failing, c.err, 2);
+      EXPECT_EQ(RunBatch(catclean::RbrxProfile(), out.file(), err.file()), 1);
+    }
+    EXPECT_EQ(err.Text(), c.line);
+    EXPECT_EQ(out.Text(), "");
+    EXPECT_TRUE(ReadFolder() == before);
+  }
 }
 
 TEST_F(BatchRunTest, AFailingDatabaseGivesTheErrorReportAndWhatItWorkedOn) {
@@ -366,6 +443,76 @@ TEST_F(BatchRunTest, TheBackupLimitIsAFailureWithItsMessage) {
       << err_.Text();
   EXPECT_EQ(out_.Text(), "");
   EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
+// A dry run with --keep-backups on a full series previews the run: no limit,
+// and not one backup removed.
+TEST_F(BatchRunTest, ADryRunWithKeepBackupsRemovesNothing) {
+  ScratchDirectory dir;
+  PrepareFolder(dir, kPrograms[0]);
+  for (char slot = '0'; slot <= '9'; ++slot) {
+    dir.Write(std::string("RECIPES/INDEXOLD.RX") + slot,
+              std::string(634 * 2, slot));
+  }
+  const FolderState before = ReadFolder("RECIPES");
+  SetBackupsKept(4);
+  EXPECT_EQ(Batch(catclean::RbrxProfile(), /*dry_run=*/true), 0) << err_.Text();
+  SetBackupsKept(0);
+  EXPECT_TRUE(ReadFolder("RECIPES") == before);
+}
+
+// A nightly run with --keep-backups N keeps working past the ten slots:
+// each run makes its backup of what the run before left, the oldest go,
+// and never more than N remain. Without it the eleventh night stops at the
+// limit, as it always has.
+TEST_F(BatchRunTest, KeepBackupsKeepsNightlyRunsGoingPastTheTenSlots) {
+  for (const ProgramCase& c : {kPrograms[0], kPrograms[1]}) {
+    SCOPED_TRACE(c.name);
+    const std::string code = c.name == std::string("RBRX") ? "RX" : "DL";
+    for (int keep : {0, 3, 10}) {
+      SCOPED_TRACE("--keep-backups " + std::to_string(keep));
+      ScratchDirectory dir;
+      PrepareFolder(dir, c);
+      SetBackupsKept(keep);
+      std::vector<std::string> indexes = {dir.Read("RECIPES/INDEX.MME")};
+      int status = 0;
+      int night = 1;
+      for (; night <= 12 && status == 0; ++night) {
+        CaughtStream out, err;
+        status = RunBatch(c.profile(), out.file(), err.file());
+        if (status != 0) {
+          EXPECT_NE(err.Text().find("A Maximum of 9 backups has been reached!"),
+                    std::string::npos)
+              << err.Text();
+          break;
+        }
+        // ORDL sorts once and then has nothing to change: a fresh title
+        // each night keeps every backup told apart.
+        indexes.push_back(dir.Read("RECIPES/INDEX.MME"));
+        std::string next = indexes.back();
+        next[634 + 5] = static_cast<char>('A' + night);
+        dir.Write("RECIPES/INDEX.MME", next);
+        indexes.back() = next;
+        int backups = 0;
+        for (int slot = 0; slot < 10; ++slot) {
+          const std::string name =
+              "RECIPES/INDEXOLD." + code + std::to_string(slot);
+          if (!dir.Exists(name)) continue;
+          ++backups;
+          // Slot k holds what the run k nights ago replaced.
+          EXPECT_EQ(dir.Read(name), indexes[indexes.size() - 2 - slot]) << name;
+        }
+        EXPECT_EQ(backups, std::min(night, keep > 0 ? keep : 10));
+      }
+      SetBackupsKept(0);
+      if (keep == 0) {
+        EXPECT_EQ(night, 11) << "the limit came on another night";
+      } else {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(night, 13);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // report.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <string>
@@ -16,6 +17,7 @@
 #include "shell/program_end.h"
 #include "shell/state.h"
 #include "sorter/ordl_profile.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_state.h"
 #include "tests/support/text_files.h"
@@ -232,6 +234,61 @@ TEST(StartUpTest, TheErrorReportWrapsTheCauseOntoTheRowsBelow) {
   EXPECT_EQ(ProgramRun::Row(23).substr(0, shell::ContactLine().size()),
             shell::ContactLine());
   EXPECT_EQ(ProgramRun::TrimmedRow(24), "");
+}
+
+// A colours file that is there but cannot be read is no reason for the
+// built-in colours: the error report names it, with its message, before
+// anything else is read. A parameter file that is no regular file the
+// same (a FIFO would hold the start-up for ever).
+TEST(StartUpTest, AColorsFileOrParameterFileThatCannotBeReadIsAnError) {
+  const struct {
+    const char* name;
+    void (*make)(const ScratchDirectory&);
+    int open_error;   // the open of colors.mmf fails with it, 0: it does not
+    bool at_colours;  // the start-up ends before the parameter file
+    const char* report;
+    const char* message;
+  } cases[] = {
+      {"colours folder",
+       [](const ScratchDirectory& dir) { dir.MakeDirectory("colors.mmf"); }, 0,
+       true, "An error has occured:  75 ,in section:  1 ",
+       "The error reported was: \"Path / File access error\""},
+      {"colours FIFO",
+       [](const ScratchDirectory&) {
+         ASSERT_EQ(mkfifo("colors.mmf", 0644), 0);
+       },
+       0, true, "An error has occured:  75 ,in section:  1 ",
+       "The error reported was: \"Path / File access error\""},
+      {"colours not readable",
+       [](const ScratchDirectory& dir) {
+         dir.Write("colors.mmf", std::string(8, '\x01'));
+       },
+       EACCES, true, "An error has occured:  70 ,in section:  1 ",
+       "The error reported was: \"Permission denied\""},
+      {"parameter FIFO",
+       [](const ScratchDirectory&) { ASSERT_EQ(mkfifo("RBRX.PRM", 0644), 0); },
+       0, false, "An error has occured:  75 ,in section:  600 ",
+       "The error reported was: \"Path / File access error\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    c.make(dir);
+    testing_support::FileFaults faults;
+    if (c.open_error != 0) {
+      faults.FailEvery(platform::FileStep::kOpen, "colors.mmf", c.open_error);
+    }
+    ProgramRun run(catclean::RbrxProfile());
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(ProgramRun::TrimmedRow(5) + " ", c.report);
+    EXPECT_EQ(ProgramRun::TrimmedRow(7), c.message);
+    EXPECT_NE(ProgramRun::ScreenText().find("RBRX has been active for"),
+              std::string::npos);
+    if (c.at_colours) {
+      EXPECT_FALSE(dir.Exists("RBRX.PRM"))
+          << "the start-up went on past the colours";
+    }
+  }
 }
 
 // Stands in for a full disk: no file may grow past `bytes` while it lives,

@@ -18,6 +18,15 @@ std::string IndexImage(const std::string& header,
   return index;
 }
 
+std::vector<std::string> IndexRecords(const std::string& image) {
+  std::vector<std::string> records;
+  for (size_t at = 0; at + tools::kRecordSize <= image.size();
+       at += tools::kRecordSize) {
+    records.push_back(image.substr(at, tools::kRecordSize));
+  }
+  return records;
+}
+
 std::string WriteIndex(const ScratchDirectory& dir, const std::string& folder,
                        const std::string& index) {
   dir.Write(folder.empty() ? "INDEX.MME" : folder + "/INDEX.MME", index);

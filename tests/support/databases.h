@@ -32,6 +32,10 @@ std::string IndexImage(const std::string& header,
 std::string WriteIndex(const ScratchDirectory& dir, const std::string& folder,
                        const std::string& index);
 
+// The 634-byte records of an index file image (a partial one at the end
+// is left out); [0] is the header.
+std::vector<std::string> IndexRecords(const std::string& image);
+
 }  // namespace testing_support
 
 #endif  // TESTS_SUPPORT_DATABASES_H_

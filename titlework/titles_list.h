@@ -1,14 +1,14 @@
 // TITLES.TXT in the OutputPath: a program's heading lines, then one entry
 // line per line of the sorted work file, in its order.
-#ifndef MMDB_TITLES_LIST_H_
-#define MMDB_TITLES_LIST_H_
+#ifndef TITLEWORK_TITLES_LIST_H_
+#define TITLEWORK_TITLES_LIST_H_
 
 #include <cstdint>
 #include <string_view>
 
 #include "platform/dos_file.h"
 
-namespace mmdb {
+namespace titlework {
 
 // The help page of the option that keeps the list, the same in both
 // programs that write one: "\x01" switches the highlight, "\x02" stands for
@@ -33,6 +33,6 @@ using ListHeadWriter = void (*)(platform::DosFile& list);
 // percentage refers to.
 void WriteSortedTitles(ListHeadWriter write_head, int32_t total);
 
-}  // namespace mmdb
+}  // namespace titlework
 
-#endif  // MMDB_TITLES_LIST_H_
+#endif  // TITLEWORK_TITLES_LIST_H_

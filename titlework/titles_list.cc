@@ -1,14 +1,14 @@
-#include "mmdb/titles_list.h"
+#include "titlework/titles_list.h"
 
 #include <string>
 
-#include "mmdb/outside_sort.h"
 #include "mmdb/work_file_line.h"
 #include "shell/furniture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
-namespace mmdb {
+namespace titlework {
 
 void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   int32_t written = 0;
@@ -24,7 +24,7 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   // no room is left over beyond its end. The entry of a line without one
   // is that much, its line end aside.
   std::string entry;
-  BuildEntryLine("", &entry);
+  mmdb::BuildEntryLine("", &entry);
   list.ReserveRoomToAppend(int64_t{total} *
                            static_cast<int64_t>(entry.size() + 2));
 
@@ -41,7 +41,7 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
     // a share of.
     progress.Step(written, total == 0 ? 0 : written * 100.0 / total);
     sorted.ReadLineView(&line);
-    BuildEntryLine(line, &entry);
+    mmdb::BuildEntryLine(line, &entry);
     list.WriteLine(entry);
   }
   progress.Finish();
@@ -49,4 +49,4 @@ void WriteSortedTitles(ListHeadWriter write_head, int32_t total) {
   sorted.Close();
 }
 
-}  // namespace mmdb
+}  // namespace titlework

@@ -1,9 +1,10 @@
-#include "shell/picture.h"
+#include "platform/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace shell {
+namespace platform {
 namespace {
 
 std::string InsertCommas(const std::string& digits) {
@@ -83,4 +84,57 @@ std::string FormatPicture(std::string_view picture, double value) {
          std::string(picture.substr(end));
 }
 
-}  // namespace shell
+namespace {
+
+// The digits of `value` right to left, ending before `end`, with a comma
+// before each three when `commas`; returns where they begin.
+char* PutDigitsBefore(uint64_t value, bool commas, char* end) {
+  char* first = end;
+  int in_group = 0;
+  do {
+    if (commas && in_group == 3) {
+      *--first = ',';
+      in_group = 0;
+    }
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+    ++in_group;
+  } while (value != 0);
+  return first;
+}
+
+}  // namespace
+
+void FormatCount(std::string_view picture, int64_t n, std::string* text) {
+  // Made right to left in place and handed over in one piece: a figure
+  // goes into a line for many of the recipes.
+  bool commas = false;
+  for (const char c : picture) commas = commas || c == ',';
+  char figure[48];
+  char* const end = figure + sizeof figure;
+  const uint64_t value = n < 0 ? 0 - static_cast<uint64_t>(n) : n;
+  char* first = PutDigitsBefore(value, commas, end);
+  if (n < 0) *--first = '-';
+
+  const size_t count = static_cast<size_t>(end - first);
+  const size_t width = picture.size();
+  if (count > width) {
+    *--first = '%';
+    text->assign(first, end);
+  } else if (width - count <= static_cast<size_t>(first - figure)) {
+    first -= width - count;
+    std::fill_n(first, width - count, ' ');
+    text->assign(first, end);
+  } else {
+    text->assign(width - count, ' ');
+    text->append(first, end);
+  }
+}
+
+void PutSixPlaceCount(int64_t n, bool commas, char* out) {
+  char* const first =
+      PutDigitsBefore(static_cast<uint64_t>(n), commas, out + 6);
+  std::fill(out, first, ' ');
+}
+
+}  // namespace platform

@@ -1,9 +1,9 @@
 // The sort step ORDL and TWNL share: the work file TMP001.TXT handed to the
 // QSORT program, the sorted lines read back from TMP001.SRT.
-#ifndef MMDB_OUTSIDE_SORT_H_
-#define MMDB_OUTSIDE_SORT_H_
+#ifndef TITLEWORK_OUTSIDE_SORT_H_
+#define TITLEWORK_OUTSIDE_SORT_H_
 
-namespace mmdb {
+namespace titlework {
 
 inline constexpr char kWorkFile[] = "TMP001.TXT";
 inline constexpr char kSortedWorkFile[] = "TMP001.SRT";
@@ -23,6 +23,6 @@ void RunOutsideSort(long long count);
 // the sort program from row 17.
 void ShowSortingScreen(long long count);
 
-}  // namespace mmdb
+}  // namespace titlework
 
-#endif  // MMDB_OUTSIDE_SORT_H_
+#endif  // TITLEWORK_OUTSIDE_SORT_H_

@@ -1,4 +1,4 @@
-#include "mmdb/outside_sort.h"
+#include "titlework/outside_sort.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@
 #include "shell/program_end.h"
 #include "tests/support/program_run.h"
 
-namespace mmdb {
+namespace titlework {
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,4 +215,4 @@ TEST(SortingScreenTest, NamesTheCountAndTheProgram) {
 }
 
 }  // namespace
-}  // namespace mmdb
+}  // namespace titlework

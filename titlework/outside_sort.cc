@@ -1,5 +1,6 @@
-#include "mmdb/outside_sort.h"
+#include "titlework/outside_sort.h"
 
+#include <cerrno>
 #include <string>
 
 #include "platform/atomic_replace.h"
@@ -7,15 +8,28 @@
 #include "platform/dos_file.h"
 #include "platform/failure.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "shell/furniture.h"
-#include "shell/picture.h"
 #include "shell/state.h"
 
-namespace mmdb {
+namespace titlework {
 namespace {
 
 constexpr size_t kLineWidth = 79;
+
+// The code of a failed sort. Its one line ends in the system's reason, as
+// every line of QSORT does; a reason the error table has a code for (a
+// full disk above all) gets that code, any other the sort's own 53.
+int SortFailureCode(const std::string& message) {
+  for (int err :
+       {ENOSPC, EDQUOT, EFBIG, EIO, EACCES, EROFS, EMFILE, ENFILE, ENOMEM}) {
+    if (message.ends_with(": " + platform::SystemReason(err))) {
+      return platform::DosErrorFromErrno(err, false);
+    }
+  }
+  return platform::kErrFileNotFound;
+}
 
 }  // namespace
 
@@ -27,7 +41,7 @@ void RemoveWorkFilesOnInterrupt() {
 void ShowSortingScreen(long long count) {
   shell::PlainHeader();
   platform::PrintLine("");
-  platform::PrintLine("Sorting " + shell::FormatWithCommas(count) +
+  platform::PrintLine("Sorting " + platform::FormatWithCommas(count) +
                       " titles in the work file...");
   platform::Locate(17, 1);
   platform::PrintLine(
@@ -45,9 +59,9 @@ void RunOutsideSort(long long count) {
   // The sorted file has the same name for every database of a run: one left
   // by an earlier sort must be gone before this one, or a sort that fails
   // would leave the re-sort reading another database's records.
-  if (platform::FileExists(kSortedWorkFile)) {
-    if (!platform::DeleteFile(kSortedWorkFile)) return;
-  }
+  // Whatever is there goes, a FIFO or a link too: the sort would write
+  // into it, or wait for a reader that is this program, forever.
+  if (!platform::RemoveLeftover(kSortedWorkFile)) return;
   ShowSortingScreen(count);
 
   platform::Locate(6, 1);
@@ -65,7 +79,7 @@ void RunOutsideSort(long long count) {
     platform::RemoveFile(kWorkFile);
     // The error report names the sort program's own complaint.
     if (!message.empty()) {
-      platform::ReportFailure(platform::kErrFileNotFound, "", message);
+      platform::ReportFailure(SortFailureCode(message), "", message);
     } else if (status != 0) {
       platform::ReportFailure(platform::kErrFileNotFound, "QSORT",
                               "ended with status " + std::to_string(status));
@@ -79,4 +93,4 @@ void RunOutsideSort(long long count) {
   shell::PlainHeader();
 }
 
-}  // namespace mmdb
+}  // namespace titlework

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Who may include whom, one line a room: the rooms a room's own code (its
+# tests aside) must not include. Prints each include that breaks a rule and
+# fails if there is one.
+cd "$(dirname "$0")/.." || exit 2
+status=0
+rule() {
+  room=$1 banned=$2
+  if grep -rnE "#include \"($banned)/" --include='*.cc' --include='*.h' \
+      --exclude-dir=tests "$room"; then
+    status=1
+  fi
+}
+rule platform  'shell|mmdb|titlework|catclean|sorter|dupfind|qsort|tools'
+rule mmdb      'shell|titlework|catclean|sorter|dupfind|qsort|tools'
+rule shell     'titlework|catclean|sorter|dupfind|qsort|tools'
+rule titlework 'catclean|sorter|dupfind|qsort|tools'
+rule catclean  'titlework|sorter|dupfind|qsort|tools'
+rule sorter    'catclean|dupfind|qsort|tools'
+rule dupfind   'catclean|sorter|qsort|tools'
+rule qsort     'platform|shell|mmdb|titlework|catclean|sorter|dupfind|tools'
+rule tools     'platform|shell|mmdb|titlework|catclean|sorter|dupfind|qsort'
+exit $status
