@@ -50,11 +50,11 @@ void DrawProgressArea() {
   platform::ScopedFrame frame;
   shell::PrintAt(
       11, 15, "Recipes processed         :              ", ColorPair::kNormal);
-  if (shell::SecondEntryBeforeA()) {
-    shell::PrintAt(12, 41, ":", ColorPair::kNormal);
-  } else {
+  if (shell::SeveralDatabasesListed()) {
     shell::PrintAt(12, 15, "(% for this database only):              ",
                    ColorPair::kNormal);
+  } else {
+    shell::PrintAt(12, 41, ":", ColorPair::kNormal);
   }
   shell::DrawBox(9, 13, 13, 56, shell::BoxStyle::kDouble);
 }

@@ -27,11 +27,11 @@ using shell::ColorPair;
 void DrawProgressArea() {
   shell::PrintAt(
       10, 15, "Recipes processed         :              ", ColorPair::kNormal);
-  if (shell::SecondEntryBeforeA()) {
-    shell::PrintAt(11, 41, ":", ColorPair::kNormal);
-  } else {
+  if (shell::SeveralDatabasesListed()) {
     shell::PrintAt(11, 15, "(% for this database only):              ",
                    ColorPair::kNormal);
+  } else {
+    shell::PrintAt(11, 41, ":", ColorPair::kNormal);
   }
   shell::DrawBox(9, 13, 13, 56, shell::BoxStyle::kDouble);
 }

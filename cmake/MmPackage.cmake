@@ -3,11 +3,14 @@
 # on PATH, QSORT in the package's libexec folder, the man pages, the
 # documents and the Debian copyright and changelog. `cmake --install`
 # honours --prefix and DESTDIR; `cpack -G DEB` makes the Debian package
-# from the same rules and `make package_source` the source tarball.
+# from the same rules, as `dpkg-buildpackage` does through debian/, and
+# `make package_source` the source tarball.
 
-# Whoever publishes the package puts their name here.
-set(MM_PACKAGE_MAINTAINER
-    "Unset Maintainer - set MM_PACKAGE_MAINTAINER before publishing <unset@example.org>"
+# Whoever publishes the package puts their name here (and, for
+# dpkg-buildpackage, in debian/control and debian/changelog).
+set(mm_unset_maintainer
+    "Unset Maintainer - set MM_PACKAGE_MAINTAINER before publishing <unset@example.org>")
+set(MM_PACKAGE_MAINTAINER "${mm_unset_maintainer}"
     CACHE STRING "The Debian package's Maintainer field: Name <address>")
 
 set(MM_PROGRAMS RBRX ORDL TWNL)
@@ -89,7 +92,24 @@ endforeach()
 string(STRIP "${MM_LICENSE_TERMS}" MM_LICENSE_TERMS)
 set(MM_LICENSE_TERMS " ${MM_LICENSE_TERMS}")
 configure_file(cmake/deb/copyright.in ${mm_staged}/doc/copyright @ONLY)
-configure_file(cmake/deb/changelog.in ${mm_staged}/doc/changelog @ONLY)
+# The changelog is debian/changelog, the one dpkg-buildpackage reads, with
+# the maintainer this build was given; rewritten only when that changes it.
+file(READ ${CMAKE_SOURCE_DIR}/debian/changelog mm_changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/debian/changelog)
+if(NOT mm_changelog MATCHES "^${MM_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog does not begin with version "
+                      "${PROJECT_VERSION} of ${MM_PACKAGE_NAME}")
+endif()
+string(REPLACE "${mm_unset_maintainer}" "${MM_PACKAGE_MAINTAINER}"
+       mm_changelog "${mm_changelog}")
+set(mm_staged_changelog)
+if(EXISTS ${mm_staged}/doc/changelog)
+  file(READ ${mm_staged}/doc/changelog mm_staged_changelog)
+endif()
+if(NOT mm_staged_changelog STREQUAL mm_changelog)
+  file(WRITE ${mm_staged}/doc/changelog "${mm_changelog}")
+endif()
 # Debian wants the documents over 4 KiB compressed too.
 set(mm_documents ${mm_staged}/doc/changelog.gz)
 mm_gzip(${mm_staged}/doc/changelog ${mm_staged}/doc/changelog.gz)
@@ -147,7 +167,9 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb/MmInstalledSize.cmake
 # once more, hence the doubled backslashes.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${MM_PACKAGE_NAME}-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build[^/]*/")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build[^/]*/" "/obj-[^/]*/"
+    "/debian/(\\\\.debhelper|mealmaster-utils[^/]*|tmp)/"
+    "/debian/(files|[^/]*\\\\.substvars|debhelper-build-stamp)$")
 set(CPACK_INSTALL_CMAKE_PROJECTS
     ${CMAKE_BINARY_DIR} ${PROJECT_NAME} Unspecified /
     ${CMAKE_BINARY_DIR} ${PROJECT_NAME} debian /)

@@ -74,7 +74,10 @@ double Now() {
 // coarse clock answers that from memory (a few ns, where the precise one
 // reads the hardware clock), and its few milliseconds of resolution do not
 // matter against the 30 ms between paints.
+PaintClockSource paint_clock_source = nullptr;
+
 double PaintClock() {
+  if (paint_clock_source) return paint_clock_source();
   timespec now;
   if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return Now();
   return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
@@ -307,6 +310,8 @@ bool TerminalFrameDue() {
   state.asks_without_a_look = kAsksWithoutALook;
   return false;
 }
+
+void SetPaintClock(PaintClockSource source) { paint_clock_source = source; }
 
 std::string TerminalPollKey() {
   if (!g_active) return "";

@@ -27,6 +27,11 @@ void TerminalPaint(bool force);
 // comes due within a few asks of the interval's end.
 bool TerminalFrameDue();
 
+// The clock the paint interval is measured on, in seconds; tests step one
+// of their own instead of waiting. nullptr puts the real one back.
+using PaintClockSource = double (*)();
+void SetPaintClock(PaintClockSource source);
+
 // Never waits: the next key text ("" when no key waits, one character for
 // an ordinary key, "\0" + scan code for an extended key). Paints first when
 // the screen changed, because a program that waits for a key must show its

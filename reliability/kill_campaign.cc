@@ -1,6 +1,8 @@
 #include "reliability/kill_campaign.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "reliability/campaign_setting.h"
@@ -48,6 +51,20 @@ std::string EarlierBackup(uint32_t seed) {
   return index;
 }
 
+// Set for a program about to start, which takes it over at its fork.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() { unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+};
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,7 +83,8 @@ std::string KillFigures::Summary() const {
   std::ostringstream text;
   text << "trials " << trials << ", kills " << kills << ", runs ended before "
        << "their kill " << ran_to_end << ", whole run " << run_seconds
-       << " s\n";
+       << " s, kills before file steps " << run_frame_step << " to "
+       << run_steps + run_steps / 10 << " of its " << run_steps << "\n";
   text << "losses " << losses << ", incomplete indexes " << broken_indexes
        << ", failed follow-up runs " << failed_follow_ups
        << ", parameter files damaged " << parameter_files_damaged << "\n";
@@ -107,8 +125,12 @@ void KillCampaign::ResetRunFolder() {
 
 void KillCampaign::Problem(const std::string& what) {
   if (figures_.problems.size() < kMostProblems) {
-    figures_.problems.push_back(program_.name + ", trial " +
-                                std::to_string(figures_.trials) + ": " + what);
+    figures_.problems.push_back(
+        program_.name + ", trial " + std::to_string(figures_.trials) +
+        (kill_step_ > 0
+             ? " (killed before step " + std::to_string(kill_step_) + ")"
+             : "") +
+        ": " + what);
   }
 }
 
@@ -138,16 +160,31 @@ bool KillCampaign::Prepare(int recipes_per_database) {
     }
     databases_.push_back(std::move(db));
   }
-  // Three whole runs: their result is what a kill may leave, the middle
-  // length spreads the kill moments (the slowest may have met a cold
-  // cache).
+  // Three whole runs: their result is what a kill may leave, their steps
+  // the range of the kill points. The steps of a run depend on its input
+  // alone; runs that count them differently could not be replayed.
   std::vector<double> lengths;
   for (int attempt = 0; attempt < 3; ++attempt) {
     ResetRunFolder();
     bool killed = false;
     double seconds = 0;
-    if (StartAndRun(-1, &killed, &seconds) != 0) return false;
+    if (StartAndRun(0, &killed, &seconds) != 0) return false;
     lengths.push_back(seconds);
+    int64_t first = 0, all = 0;
+    std::istringstream(ReadFile(StepCountFile())) >> first >> all;
+    if (first <= 0 || all < first) {
+      Problem("a whole run counted no steps: " + StepCountFile());
+      return false;
+    }
+    if (attempt > 0 &&
+        (first != figures_.run_frame_step || all != figures_.run_steps)) {
+      Problem("two whole runs made different steps: " +
+              std::to_string(figures_.run_steps) + " and " +
+              std::to_string(all));
+      return false;
+    }
+    figures_.run_frame_step = first;
+    figures_.run_steps = all;
     for (Database& db : databases_) {
       const std::string after =
           ReadFile(RunFolder() + "/" + db.name + "/INDEX.MME");
@@ -186,10 +223,21 @@ void WaitUntilUnlocked(const std::string& folder) {
 
 }  // namespace
 
-int KillCampaign::StartAndRun(double kill_after, bool* killed,
+std::string KillCampaign::StepCountFile() const { return work_ + "/steps"; }
+
+int KillCampaign::StartAndRun(int64_t kill_step, bool* killed,
                               double* seconds) {
   *killed = false;
-  PtyProgram program({ProgramDirectory() + "/" + program_.name}, RunFolder());
+  std::filesystem::remove(StepCountFile());
+  std::optional<PtyProgram> started;
+  {
+    const ScopedVariable count("MM_STEP_COUNT", StepCountFile());
+    const ScopedVariable kill("MM_KILL_STEP", std::to_string(kill_step));
+    started.emplace(std::vector<std::string>{std::string(MM_KILL_BIN_DIR) +
+                                             "/" + program_.name},
+                    RunFolder());
+  }
+  PtyProgram& program = *started;
   const char* screens[] = {"Press any key", "Please enter the paths",
                            "Please fill in the following parameters"};
   const char* keys[] = {" ", kF5Key, kEnterKey};
@@ -202,15 +250,9 @@ int KillCampaign::StartAndRun(double kill_after, bool* killed,
     program.Send(keys[step]);
   }
   const auto start = std::chrono::steady_clock::now();
-  if (kill_after >= 0) {
-    program.ReadFor(kill_after);
-    if (program.running()) {
-      program.Kill();
-      *killed = true;
-    }
-  }
   const int status = program.Wait(kRunWait);
   *seconds = SecondsSince(start);
+  *killed = kill_step > 0 && status == 128 + SIGKILL;
   if (*killed) {
     WaitUntilUnlocked(RunFolder());
     for (const Database& db : databases_) {
@@ -334,14 +376,18 @@ void KillCampaign::CheckFollowUp(
 }
 
 void KillCampaign::Run(int kills) {
-  std::uniform_real_distribution<double> moment(0, figures_.run_seconds * 1.1);
+  // From the run frame's first step to a tenth past the last: some runs
+  // end before their kill.
+  std::uniform_int_distribution<int64_t> step(
+      figures_.run_frame_step, figures_.run_steps + figures_.run_steps / 10);
   const int most_trials = kills * 3;
   while (figures_.kills < kills && figures_.trials < most_trials) {
     ++figures_.trials;
     ResetRunFolder();
     bool killed = false;
     double seconds = 0;
-    const int status = StartAndRun(moment(random_), &killed, &seconds);
+    kill_step_ = step(random_);
+    const int status = StartAndRun(kill_step_, &killed, &seconds);
     if (!killed) {
       if (status != 0) {
         ++figures_.failed_follow_ups;
@@ -379,7 +425,7 @@ void KillCampaign::Run(int kills) {
               std::to_string(ParameterFileText().size()) + " bytes");
       WriteFile(parameters, ParameterFileText());
     }
-    if (StartAndRun(-1, &killed, &seconds) != 0) {
+    if (StartAndRun(0, &killed, &seconds) != 0) {
       ++figures_.failed_follow_ups;
       continue;
     }

@@ -1,7 +1,9 @@
 // The kill campaign: a real RBRX or ORDL on a pseudo-terminal, on two
-// generated databases, killed with SIGKILL at a random moment of its run;
-// after each kill the databases are checked, then a normal run must finish
-// the job from what the kill left.
+// generated databases, killed with SIGKILL just before a random one of the
+// file steps of its run (counted by the program, so that a seed gives the
+// same kills on any machine and under any load); after each kill the
+// databases are checked, then a normal run must finish the job from what
+// the kill left.
 #ifndef RELIABILITY_KILL_CAMPAIGN_H_
 #define RELIABILITY_KILL_CAMPAIGN_H_
 
@@ -35,6 +37,9 @@ struct KillFigures {
   int failed_follow_ups = 0;
   int parameter_files_damaged = 0;
   double run_seconds = 0;  // a whole run, measured once
+  // A whole run's file steps: the first of its run frame, and all of them.
+  int64_t run_frame_step = 0;
+  int64_t run_steps = 0;
   // "DB1 state / DB2 state" after a kill, and how often it was seen.
   std::map<std::string, int> states;
   std::vector<std::string> problems;  // the first few, described
@@ -48,8 +53,8 @@ class KillCampaign {
 
   // Generates the databases, with earlier backups in the first one, and
   // makes three whole runs: their result is the processed index each kill
-  // may leave, their middle length spreads the kill moments. False when
-  // the program cannot do a normal run at all.
+  // may leave, their steps (the same in each) the range of the kill
+  // points. False when the program cannot do a normal run at all.
   bool Prepare(int recipes_per_database);
 
   // Trials until `kills` kills took place (or three times as many trials).
@@ -68,10 +73,12 @@ class KillCampaign {
   void ResetRunFolder();
   std::string ParameterFileText() const;
   // Starts the program, presses the keys into the run and, when
-  // `kill_after` is not negative, kills it that many seconds later. The
-  // exit status (0 for a normal run that did its work), or -1 when a
-  // screen did not come.
-  int StartAndRun(double kill_after, bool* killed, double* seconds);
+  // `kill_step` is positive, has it killed just before that file step.
+  // The exit status (0 for a normal run that did its work), or -1 when a
+  // screen did not come. A run that ends by itself leaves its step counts
+  // in StepCountFile().
+  int StartAndRun(int64_t kill_step, bool* killed, double* seconds);
+  std::string StepCountFile() const;
   // Checks one database after a kill; adds problems, returns its state.
   std::string CheckAfterKill(const Database& db,
                              const std::map<std::string, std::string>& files,
@@ -87,6 +94,7 @@ class KillCampaign {
   std::mt19937_64 random_;
   std::vector<Database> databases_;
   KillFigures figures_;
+  int64_t kill_step_ = 0;  // of the trial under way, for its problems
 };
 
 }  // namespace reliability

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are
 # missing. Run as root (or through sudo); prints what it would do otherwise.
-# The optional ones only let more tests run (lintian checks the package):
+# The optional ones only let more tests run (lintian checks the package,
+# debhelper builds it with dpkg-buildpackage):
 # CI, which runs as root, gets them; elsewhere their tests skip.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev tmux man-db)
-optional=(lintian)
+optional=(lintian debhelper)
 missing=()
 missing_optional=()
 for p in "${packages[@]}"; do

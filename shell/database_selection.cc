@@ -71,7 +71,16 @@ void DatabaseInUse(const std::string& directory) {
   ErrorReport(State().current_section);
 }
 
-bool SecondEntryBeforeA() { return State().path_grid[1][2] < std::string("A"); }
+bool SeveralDatabasesListed() {
+  int databases = 0;
+  for (int page = 1; page <= kPages; ++page) {
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      std::string entry = State().path_grid[page][row];
+      if (SelectDatabase(entry) && ++databases > 1) return true;
+    }
+  }
+  return false;
+}
 
 std::string ReportFileName(std::string_view file_name) {
   const std::string& out = State().output_path;

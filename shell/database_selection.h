@@ -52,9 +52,10 @@ void ForEachDatabase(Visit visit) {
   }
 }
 
-// True when the second entry of page 1 sorts before "A" (one database
-// listed): the progress boxes then show no per-database label.
-bool SecondEntryBeforeA();
+// True when the run processes more than one database: the progress boxes
+// then label their percentage as the current database's own, since their
+// count runs on across databases.
+bool SeveralDatabasesListed();
 
 // "TITLES.TXT" alone for an OutputPath in the current directory, else the
 // OutputPath upper-cased followed by the name: the form the closing lines

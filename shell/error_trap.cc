@@ -91,7 +91,7 @@ std::string& ErrorDetail() {
 
 // A detail the shell noted wins; otherwise the platform's context of the
 // failure being reported, "subject: reason". It goes on the row after the
-// elapsed-time lines (row 12), clipped to the screen's width.
+// elapsed-time lines (row 12), wrapped onto the empty rows below.
 std::string ContextLine(const platform::FailureContext& context) {
   std::string line = ErrorDetail();
   ErrorDetail().clear();
@@ -100,7 +100,7 @@ std::string ContextLine(const platform::FailureContext& context) {
     if (!line.empty() && !context.reason.empty()) line += ": ";
     line += context.reason;
   }
-  return line.substr(0, platform::kColumns);
+  return line;
 }
 
 }  // namespace

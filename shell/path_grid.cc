@@ -250,16 +250,29 @@ Outcome InsertEntry() {
   return Outcome::kRedraw;
 }
 
-Outcome MovePrevious() {
+namespace {
+
+// What both moves do first: the field is stored, a field in error keeps
+// the cursor, and from the output window either move goes to the database
+// window. True when that was the whole move.
+bool MoveEndedBeforeTheGrid() {
   ShellState& s = State();
-  ScopedSection section(Sections().move_previous);
   CommitField();
-  if (s.path_error_flag == 1) return Outcome::kContinue;
+  if (s.path_error_flag == 1) return true;
   if (s.current_window == Window::kOutput) {
     s.current_window = Window::kDatabase;
     PathLegend();
-    return Outcome::kContinue;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+Outcome MovePrevious() {
+  ShellState& s = State();
+  ScopedSection section(Sections().move_previous);
+  if (MoveEndedBeforeTheGrid()) return Outcome::kContinue;
   if (CurrentEntry().empty()) return CompactGrid();
   if (--s.current_row == 0) {
     s.current_row = kRowsPerPage;
@@ -271,13 +284,7 @@ Outcome MovePrevious() {
 Outcome MoveNext() {
   ShellState& s = State();
   ScopedSection section(Sections().move_next);
-  CommitField();
-  if (s.path_error_flag == 1) return Outcome::kContinue;
-  if (s.current_window == Window::kOutput) {
-    s.current_window = Window::kDatabase;
-    PathLegend();
-    return Outcome::kContinue;
-  }
+  if (MoveEndedBeforeTheGrid()) return Outcome::kContinue;
   const int page = s.current_page;
   const int row = s.current_row;
   if (!CurrentEntry().empty()) {

@@ -1,6 +1,8 @@
 #include "shell/run_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/dry_run.h"
@@ -48,6 +50,38 @@ std::string ElapsedTimeText(long seconds) {
   return text;
 }
 
+namespace {
+
+// The failure's cause stops above the contact line of row 23.
+constexpr int kLastBelowRow = 22;
+
+// Prints `text` from the cursor's row down to `last_row` at most. A row
+// that would overflow ends at its last blank, which the break takes, or
+// after its last backslash (a path's folders stay whole), whichever leaves
+// it longer; at the screen's edge when it has neither.
+void PrintWrapped(std::string_view text, int last_row) {
+  constexpr size_t kWidth = platform::kColumns;
+  while (!text.empty() && platform::TheScreen().row <= last_row) {
+    size_t row = std::min(text.size(), kWidth);
+    size_t skip = 0;
+    if (row < text.size()) {
+      const size_t blank = text.substr(0, kWidth + 1).find_last_of(' ');
+      const size_t slash = text.substr(0, kWidth).find_last_of('\\');
+      if (slash != std::string_view::npos &&
+          (blank == std::string_view::npos || slash + 1 > blank)) {
+        row = slash + 1;
+      } else if (blank != std::string_view::npos) {
+        row = blank;
+        skip = 1;
+      }
+    }
+    platform::PrintLine(text.substr(0, row));
+    text.remove_prefix(row + skip);
+  }
+}
+
+}  // namespace
+
 void ElapsedTimeExit(std::string_view below) {
   ScopedSection section(Sections().elapsed_time_exit);
   // The start was kept in single precision, which may round it up past a
@@ -61,7 +95,7 @@ void ElapsedTimeExit(std::string_view below) {
   platform::Print(std::string(Profile().program_code) + " has been active for");
   platform::PrintLine(ElapsedTimeText(seconds));
   platform::PrintLine("");
-  if (!below.empty()) platform::PrintLine(below);
+  PrintWrapped(below, kLastBelowRow);
   throw ProgramEnd{};
 }
 

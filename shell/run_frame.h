@@ -9,8 +9,9 @@
 namespace shell {
 
 [[noreturn]] void RunFrame();
-// Prints the active time and ends the program; a non-empty `below` is one
-// more line after it (what the error report names as the failure's cause).
+// Prints the active time and ends the program; a non-empty `below` follows
+// it (what the error report names as the failure's cause), wrapped at a
+// blank or a backslash onto the rows down to row 22 and cut there.
 [[noreturn]] void ElapsedTimeExit(std::string_view below = {});
 
 // The lines after " has been active for": hours, minutes and seconds of a

@@ -23,10 +23,10 @@ namespace {
 void DrawGatheringBox() {
   const auto normal = shell::ColorPair::kNormal;
   shell::PrintAt(11, 15, "Titles gathered to process:              ", normal);
-  if (shell::SecondEntryBeforeA()) {
-    shell::PrintAt(12, 41, ":", normal);
-  } else {
+  if (shell::SeveralDatabasesListed()) {
     shell::PrintAt(12, 15, "(% for this database only):              ", normal);
+  } else {
+    shell::PrintAt(12, 41, ":", normal);
   }
   shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catclean/rbrx_profile.h"
 #include "catclean/tests/run_fixture.h"
+#include "platform/ascii.h"
 #include "shell/furniture.h"
 #include "tests/support/program_run.h"
 
@@ -233,6 +235,65 @@ TEST_F(CleaningRunTest, MissingCategoryFileEndsInTheErrorReport) {
   EXPECT_EQ(scratch_.Read("DB1/INDEXOLD.RX0"), "");
   EXPECT_EQ(scratch_.Read("DB1/INDEX.NEW"), old1.substr(0, kRecord));
   EXPECT_FALSE(scratch_.Exists("NOCAT.TXT"));
+}
+
+// The cause under the report takes the rows it needs: a long folder name
+// pushes it past column 80.
+TEST_F(CleaningRunTest, TheCauseOfAnErrorWrapsOntoTheNextRow) {
+  const std::string folder(49, 'F');
+  WriteParameters("YYNNYNNN", ".\\", {".\\" + folder + "\\"});
+  WriteDatabase(folder, {}, {{"Pie", {"Bogus"}}}, false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Row(5), "An error has occured:  53 ,in section:  2700");
+  EXPECT_EQ(Row(12), ".\\" + folder + "\\CATFILE.MME: No such file or");
+  EXPECT_EQ(Row(13), "directory");
+  EXPECT_EQ(Row(14), "");
+}
+
+// Whenever more than one database is processed the percentage is labelled
+// as the current database's own, however the second one is written.
+TEST_F(CleaningRunTest,
+       ThePercentageIsLabelledWhenSeveralDatabasesAreProcessed) {
+  const std::string parent =
+      "..\\" +
+      platform::AsciiUpper(
+          std::filesystem::path(scratch_.path()).filename().string()) +
+      "\\BIG\\";
+  std::vector<std::string> next_page(10, "");
+  next_page[0] = ".\\DB1\\";
+  next_page.push_back(".\\BIG\\");
+  const struct {
+    const char* name;
+    std::vector<std::string> entries;
+    std::string label;  // row 12 from column 15
+  } cases[] = {
+      {"OneDatabase", {".\\BIG\\"}, std::string(26, ' ') + ":"},
+      {"SecondInTheParentFolder",
+       {".\\DB1\\", parent},
+       "(% for this database only):"},
+      {"SecondInTheCurrentDirectory",
+       {".\\DB1\\", ".\\BIG\\"},
+       "(% for this database only):"},
+      {"SecondOnTheNextPage", next_page, "(% for this database only):"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteParameters("NYNYNNNN", ".\\", c.entries);
+    WriteDatabase("DB1", {"Cakes"}, {{"Tea cake", {"Cakes"}}});
+    // The picker waits in the second database, on its second recipe.
+    WriteDatabase(
+        "BIG", {"Cakes"},
+        {{"Scones", {"Cakes"}}, {"Muffins", {"Cakez"}}, {"Buns", {}}});
+    ProgramRun run(RbrxProfile());
+    run.StartProcessing()
+        .Check([&] {
+          EXPECT_EQ(Row(16), "Recipe  : Muffins");
+          EXPECT_EQ(ProgramRun::Row(12).substr(14, 27), c.label);
+          EXPECT_EQ(ProgramRun::Row(12).substr(47, 7), " 75.00%");
+        })
+        .Key(testing_support::kEsc);
+    ASSERT_TRUE(run.Run());
+  }
 }
 
 TEST_F(CleaningRunTest, CorruptedReplaceListStopsBeforeAnyDatabase) {

@@ -1,10 +1,14 @@
 // What the tests of TWNL's processing steps share: a fresh program state
-// with the six options and the error trap connected.
+// with the six options and the error trap connected, and lines of the
+// sorted work file.
 #ifndef DUPFIND_TESTS_DUPFIND_TEST_SUPPORT_H_
 #define DUPFIND_TESTS_DUPFIND_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_profile.h"
@@ -45,6 +49,28 @@ inline const std::string kDupesHead =
     "Recipe Title" +
     std::string(49, ' ') + "Number Database\r\n" + "------------" +
     std::string(49, ' ') + "------ --------\r\n";
+
+// A line of the sorted work file.
+struct Line {
+  std::string key;
+  std::string title;
+  long number;
+  std::string directory;
+  std::string Text() const {
+    return mmdb::WorkFileLine(key, title, number, directory);
+  }
+};
+
+// A line whose title is its key in its own case, from C:\MM\.
+inline Line Titled(std::string key, std::string title, long number = 1) {
+  return {std::move(key), std::move(title), number, "C:\\MM\\"};
+}
+
+// A parameterised case named by its `name`.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& case_info) {
+  return case_info.param.name;
+}
 
 }  // namespace dupfind_testing
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dupfind/duplicate_rule.h"
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
 #include "mmdb/work_file_line.h"
@@ -19,26 +18,14 @@
 
 namespace {
 
+using dupfind_testing::CaseName;
 using dupfind_testing::kDupesHead;
+using dupfind_testing::Line;
 using dupfind_testing::StartStep;
+using dupfind_testing::Titled;
 using testing_support::CrLfLines;
 using testing_support::CrLfText;
 using testing_support::ScratchDirectory;
-
-struct Line {
-  std::string key;
-  std::string title;
-  long number;
-  std::string directory;
-  std::string Text() const {
-    return mmdb::WorkFileLine(key, title, number, directory);
-  }
-};
-
-// A line whose title is its key in its own case, from C:\MM\.
-Line Titled(std::string key, std::string title, long number = 1) {
-  return {std::move(key), std::move(title), number, "C:\\MM\\"};
-}
 
 std::vector<std::string> Texts(const std::vector<Line>& lines) {
   std::vector<std::string> texts;
@@ -167,11 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string("Options") + case_info.param.options;
     });
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& case_info) {
-  return case_info.param.name;
-}
-
 struct GroupCase {
   const char* name;
   const char* options;
@@ -279,49 +261,5 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"OneLine", "NYNNNN", {Titled("SOUP", "Soup")}, {}},
         GroupCase{"NoLines", "NYNNNN", {}, {}}),
     CaseName<GroupCase>);
-
-struct RuleCase {
-  const char* name;
-  bool subsets;
-  Line head;
-  Line next;
-  bool duplicate;
-};
-
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
-
-class DuplicateRuleTest : public testing::TestWithParam<RuleCase> {};
-
-TEST_P(DuplicateRuleTest, Decides) {
-  const RuleCase& c = GetParam();
-  EXPECT_EQ(
-      dupfind::IsPotentialDuplicate(c.head.Text(), c.next.Text(), c.subsets),
-      c.duplicate);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DuplicateRuleTest,
-    testing::Values(RuleCase{"EqualKeysDifferentTitles", false,
-                             Titled("PIE", "Pie"), Titled("PIE", "pie"), true},
-                    RuleCase{"KeysDifferInCase", false, Titled("PIE", "Pie"),
-                             Titled("Pie", "Pie"), false},
-                    RuleCase{"NextKeyInHead", true,
-                             Titled("PIE CRUST", "Pie Crust"),
-                             Titled("PIE", "Pie"), true},
-                    RuleCase{"HeadKeyInNext", true, Titled("PIE", "Pie"),
-                             Titled("PIE CRUST", "Pie Crust"), true},
-                    // The title column keeps its case, so an upper-case key
-                    // does not meet a title in mixed case.
-                    RuleCase{"KeySearchIsByExactBytes", true,
-                             Titled("TART", "Tart"), Titled("XTRA", "Tart"),
-                             false},
-                    RuleCase{"KeyInTheNumberColumn",
-                             true,
-                             Titled("1,2", "1,2", 3),
-                             {"WAFFLES", "Waffles", 1234, "C:\\MM\\"},
-                             true},
-                    RuleCase{"SubsetsOff", false, Titled("PIE", "Pie"),
-                             Titled("PIE CRUST", "Pie Crust"), false}),
-    CaseName<RuleCase>);
 
 }  // namespace

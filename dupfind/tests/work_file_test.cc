@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "dupfind/tests/dupfind_test_support.h"
 #include "dupfind/twnl_counts.h"
+#include "platform/ascii.h"
 #include "platform/screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_fixtures.h"
@@ -54,7 +56,6 @@ struct GridCase {
   int second_row;      // the page-1 row of the second database, 0 for page 2
   std::string second;  // its directory as listed
   std::string announced;
-  std::string percent_label;  // row 12 from column 15
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
@@ -64,6 +65,13 @@ class WorkFileTest : public testing::TestWithParam<GridCase> {};
 TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
   const GridCase& c = GetParam();
   ScratchDirectory dir;
+  // "*" stands for the scratch folder's own name, reached from its parent.
+  std::string second = c.second;
+  if (const size_t star = second.find('*'); star != std::string::npos) {
+    second.replace(star, 1,
+                   platform::AsciiUpper(
+                       std::filesystem::path(dir.path()).filename().string()));
+  }
   PutProgramsOnPath();
   StartStep("NYNNNN");
   setenv("DOSDRIVE_X", dir.path().c_str(), 1);
@@ -71,9 +79,9 @@ TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
   WriteIndex(dir, "DB2", {{"Ham and Eggs", 0}, {"apple pie", 29999}});
   shell::State().path_grid[1][1] = ".\\DB1\\";
   if (c.second_row > 0) {
-    shell::State().path_grid[1][c.second_row] = c.second;
+    shell::State().path_grid[1][c.second_row] = second;
   } else {
-    shell::State().path_grid[2][5] = c.second;
+    shell::State().path_grid[2][5] = second;
   }
   dir.Write(titlework::kWorkFile, "left from an earlier run\r\n");
   gathering_screen = platform::Screen{};
@@ -88,38 +96,38 @@ TEST_P(WorkFileTest, GathersSortsAndCountsOverBothDatabases) {
            number + "    " + directory + "\r\n";
   };
   EXPECT_EQ(dir.Read(titlework::kSortedWorkFile),
-            line("APPLE PIE", "apple pie", "     2", c.second) +
+            line("APPLE PIE", "apple pie", "     2", second) +
                 line("BREAD", "Bread", "     3", ".\\DB1\\") +
-                line("HAM & EGGS", "Ham and Eggs", "     1", c.second) +
+                line("HAM & EGGS", "Ham and Eggs", "     1", second) +
                 line("SOUP", "Soup", "     1", ".\\DB1\\"));
   EXPECT_FALSE(dir.Exists(titlework::kWorkFile));
   EXPECT_EQ(dupfind::Counts().titles_gathered, 4);
 
   EXPECT_EQ(GatheringRow(6).substr(0, 41), c.announced);
-  EXPECT_EQ(GatheringRow(7).substr(0, 21 + c.second.size()),
-            "     " + c.second + "INDEX.MME...    ");
+  EXPECT_EQ(GatheringRow(7).substr(0, 21 + second.size()),
+            "     " + second + "INDEX.MME...    ");
   EXPECT_EQ(GatheringRow(9).substr(12, 2), "\xC9\xCD");
   EXPECT_EQ(GatheringRow(14).substr(54, 2), "\xCD\xBC");
   // The count runs on from the first database, the percentage is of the
   // second one's records alone.
   EXPECT_EQ(GatheringRow(11).substr(14, 39),
             "Titles gathered to process:           4");
-  EXPECT_EQ(GatheringRow(12).substr(14, 40), c.percent_label + "100.00%");
+  EXPECT_EQ(GatheringRow(12).substr(14, 40),
+            "(% for this database only):      100.00%");
 }
 
-// Only a second entry that sorts from "A" on (a drive) gets the label;
-// ".\\" and the empty entry sort before it.
+// Two databases are processed wherever the second is listed and however
+// its path is written: the percentage is labelled as the second one's own.
 INSTANTIATE_TEST_SUITE_P(
     Grid, WorkFileTest,
     testing::Values(GridCase{"SecondEntryADrive", 2, "X:\\DB2\\",
-                             "Building work file from Database File  2:",
-                             "(% for this database only):      "},
+                             "Building work file from Database File  2:"},
                     GridCase{"SecondEntryInTheCurrentDirectory", 2, ".\\DB2\\",
-                             "Building work file from Database File  2:",
-                             "                          :      "},
+                             "Building work file from Database File  2:"},
+                    GridCase{"SecondEntryInTheParentFolder", 2, "..\\*\\DB2\\",
+                             "Building work file from Database File  2:"},
                     GridCase{"SecondEntryEmpty", 0, ".\\DB2\\",
-                             "Building work file from Database File 15:",
-                             "                          :      "}),
+                             "Building work file from Database File 15:"}),
     [](const testing::TestParamInfo<GridCase>& param_info) {
       return std::string(param_info.param.name);
     });

@@ -11,15 +11,17 @@
 #include <string>
 #include <string_view>
 
-#include "shell/backup_screen.h"
+#include "catclean/cleaning_run.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
 #include "platform/screen.h"
+#include "shell/backup_screen.h"
 #include "shell/error_trap.h"
 #include "shell/furniture.h"
 #include "shell/profile.h"
 #include "shell/state.h"
+#include "sorter/resort_database.h"
 #include "tests/support/file_faults.h"
 
 namespace mmdb_testing {
@@ -67,22 +69,10 @@ inline const shell::ProgramProfile& TestProfile(std::string_view code) {
   return ordl;
 }
 
-// The backup screens of RBRX and ORDL, as their run screens have them.
-inline constexpr shell::BackupScreen kRbrxBackupScreen = {
-    .backup_code = "RX",
-    .oldest_backup_row = 15,
-    .saved_as_lead = "A current backup will be saved as ",
-    .saved_as_row = 7,
-};
-inline constexpr shell::BackupScreen kOrdlBackupScreen = {
-    .backup_code = "DL",
-    .oldest_backup_row = 21,
-    .row_blanked_per_rename = 7,
-    .saved_as_lead = "A backup will be saved as ",
-    .saved_as_row = 5,
-    .saved_as_column = 10,
-    .saved_as_moment = shell::BackupScreen::SavedAsMoment::kNewIndexBegun,
-};
+// The backup screens of RBRX and ORDL: the programs' own, which are plain
+// values (nothing of the programs is linked).
+using catclean::kRbrxBackupScreen;
+using sorter::kOrdlBackupScreen;
 
 // A fresh shell state for the program `code` with the error trap in place
 // and a blank screen; `section` is in force as the processing would set it.

@@ -312,8 +312,13 @@ class PtySyncTest : public PtyTest {
   int go_[2] = {-1, -1};
 };
 
+// The paint interval's clock in the child: the tests step it.
+double paint_now = 100;
+double PaintNow() { return paint_now; }
+
 TEST_F(PtyTest, AFrameIsPaintedWholeWhenItEnds) {
   Run([] {
+    SetPaintClock(PaintNow);
     StartOrFail();
     SetScreenChangeHook([] { TerminalPaint(false); });
     DrawMarkedScreen();
@@ -321,7 +326,7 @@ TEST_F(PtyTest, AFrameIsPaintedWholeWhenItEnds) {
     BeginFrame();
     Locate(5, 10);
     Print("A");
-    usleep(60000);  // the paint interval has passed: a change would paint
+    paint_now += 0.06;  // the paint interval has passed: a change would paint
     Locate(6, 10);
     Print("B");
     Say("MARK");
@@ -347,11 +352,12 @@ TEST_F(PtyTest, AFrameIsPaintedWholeWhenItEnds) {
 
 TEST_F(PtyTest, AFrameIsDueOnceThePaintIntervalHasPassed) {
   Run([] {
+    SetPaintClock(PaintNow);
     StartOrFail();
     DrawMarkedScreen();
     TerminalPaint(true);
     const bool at_once = TerminalFrameDue();
-    usleep(60000);
+    paint_now += 0.06;
     bool later = false;
     for (int ask = 0; ask < 20 && !later; ++ask) later = TerminalFrameDue();
     TerminalStop();

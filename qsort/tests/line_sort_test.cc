@@ -192,6 +192,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ThreadedSortLinesTest,
                            return shape_info.param.name;
                          });
 
+// Seeded random inputs against the plain order, on one thread and shared
+// among several; a failing seed replays with MM_SORT_SEED=<seed>.
+TEST(SortLinesTest, SeededInputsSortInThePlainOrder) {
+  for (uint64_t seed : qs_test::CampaignSeeds(24)) {
+    // One seed in four has enough lines for the threads to share the sort.
+    const bool large = seed % 4 == 0;
+    std::string text =
+        qs_test::RandomSortInput(seed, large ? 70000 : 0, large ? 90000 : 5000);
+    // SortLines leaves a last line as it stands; the plain order ends it.
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    const unsigned threads = 1 + static_cast<unsigned>(seed % 8);
+    const bool with_scratch = seed % 3 == 0;
+    if (SortInMemory(text, threads, with_scratch) !=
+        qs_test::PlainOrder(text)) {
+      ADD_FAILURE() << "seed " << seed << " (replay: MM_SORT_SEED=" << seed
+                    << "), " << threads << " threads"
+                    << (with_scratch ? ", with scratch room" : "");
+      break;
+    }
+  }
+}
+
 TEST(SortLinesTest, TitleExamplesAndPrefixes) {
   const std::string text =
       "SOUP\r\nBAKED BEANS WITH BACON\r\nAPPLE PIE\r\nBAKED BEANS II\r\n"

@@ -3,6 +3,7 @@
 #ifndef QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 #define QSORT_TESTS_QSORT_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "qsort/external_sort.h"
 
 namespace qs_test {
 
@@ -290,6 +293,125 @@ inline std::string MakeWorkFile(int lines, unsigned seed) {
   }
   return text;
 }
+
+// The order the sort promises, written out without the standard library's
+// help: the keys compared byte by byte as unsigned values, a key that ends
+// first before the keys it begins; equal keys in input order. Every line
+// once, a last line without a line end given CR LF.
+inline std::string PlainOrder(const std::string& text) {
+  std::vector<std::string> lines = SplitLines(text);
+  if (!lines.empty() && lines.back().back() != '\n') lines.back() += "\r\n";
+  auto before = [](const std::string& a, const std::string& b) {
+    const std::string_view ka = ReferenceKey(a);
+    const std::string_view kb = ReferenceKey(b);
+    for (size_t i = 0; i < ka.size() && i < kb.size(); ++i) {
+      const auto x = static_cast<unsigned char>(ka[i]);
+      const auto y = static_cast<unsigned char>(kb[i]);
+      if (x != y) return x < y;
+    }
+    return ka.size() < kb.size();
+  };
+  std::stable_sort(lines.begin(), lines.end(), before);
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  return joined;
+}
+
+// A random input for the seeded campaigns: lines that share long prefixes
+// (some longer than the key, so whole keys are equal), differ only in
+// their last bytes, repeat earlier lines or their keys, end in LF or CR
+// LF, and now and then come as stretches sorted on their own.
+inline std::string RandomSortInput(uint64_t seed, int min_lines,
+                                   int max_lines) {
+  std::mt19937_64 random(seed);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::string endings[] = {"AB", "ABC \r", "\x01\x0c\x0e\xff",
+                                 AllBytesButLf()};
+  const std::string& tail = endings[pick(0, 3)];
+  std::vector<std::string> prefixes;
+  for (int n = pick(1, 6); n > 0; --n) {
+    std::string prefix(static_cast<size_t>(pick(0, 70)), 'P');
+    for (char& c : prefix) c = pick(0, 9) == 0 ? 'Q' : c;
+    prefixes.push_back(prefix);
+  }
+  const int lines = pick(min_lines, max_lines);
+  const int ends = pick(0, 2);  // CR LF, LF, mixed
+  std::vector<std::string> made;
+  std::string text;
+  for (int n = 0; n < lines; ++n) {
+    std::string line;
+    if (!made.empty() && pick(0, 4) == 0) {
+      line =
+          made[static_cast<size_t>(pick(0, static_cast<int>(made.size()) - 1))];
+      // The same key, a different rest beyond column 60.
+      if (line.size() >= 60 && pick(0, 1) == 0) line += "#" + std::to_string(n);
+    } else {
+      line = prefixes[static_cast<size_t>(
+          pick(0, static_cast<int>(prefixes.size()) - 1))];
+      for (int i = pick(0, 4); i > 0; --i) {
+        line += tail[static_cast<size_t>(
+            pick(0, static_cast<int>(tail.size()) - 1))];
+      }
+    }
+    made.push_back(line);
+    const bool crlf = ends == 0 || (ends == 2 && pick(0, 1) == 0);
+    text += line + (crlf ? "\r\n" : "\n");
+  }
+  if (pick(0, 3) == 0) {
+    text = MakeStretches(text, pick(1, 6), static_cast<unsigned>(seed));
+  }
+  // A last line without its line end.
+  if (!text.empty() && pick(0, 3) == 0) {
+    text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+  }
+  return text;
+}
+
+// The seeds of a campaign: MM_SORT_SEED=<seed> replays one, else seeds 1 to
+// `count`.
+inline std::vector<uint64_t> CampaignSeeds(uint64_t count) {
+  std::vector<uint64_t> seeds;
+  if (const char* replay = std::getenv("MM_SORT_SEED")) {
+    seeds.push_back(std::strtoull(replay, nullptr, 10));
+  } else {
+    for (uint64_t seed = 1; seed <= count; ++seed) seeds.push_back(seed);
+  }
+  return seeds;
+}
+
+// SortFile in a scratch folder, its result checked against the reference.
+class ExternalSortTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+
+  // Sorts text with the given buffer; checks the result against the
+  // reference and that only input and output are left in the folder.
+  void ExpectSorted(const std::string& text, size_t buffer_bytes,
+                    const std::string& what) {
+    qs_test::WriteFile(dir_.File("IN.TXT"), text);
+    std::string error;
+    ASSERT_TRUE(qs::SortFile(dir_.File("IN.TXT"), dir_.File("OUT.SRT"),
+                             buffer_bytes, &error))
+        << what << ": " << error;
+    // Large files: name the first difference rather than print them.
+    const std::string sorted = qs_test::ReadFile(dir_.File("OUT.SRT"));
+    const std::string expected = qs_test::ReferenceSort(text);
+    if (sorted != expected) {
+      const auto [at, ignored] = std::mismatch(
+          sorted.begin(), sorted.end(), expected.begin(), expected.end());
+      ADD_FAILURE() << what << ": " << sorted.size() << " bytes instead of "
+                    << expected.size() << ", first difference at byte "
+                    << (at - sorted.begin());
+    }
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"IN.TXT", "OUT.SRT"}))
+        << what;
+  }
+
+  qs_test::ScratchDir dir_;
+};
 
 }  // namespace qs_test
 

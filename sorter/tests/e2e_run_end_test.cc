@@ -57,6 +57,8 @@ TEST(EndToEndRunEndTest, WhatIsTypedDuringTheRunDoesNotReachTheShell) {
   session.SendText("echo LEAKED");
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitFor("ORDL has been active for")) << session.Capture();
+  // What is typed from here on is for the shell.
+  ASSERT_TRUE(session.WaitForChildrenGone()) << session.Capture();
   session.SendText("END");
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitFor("GOT:")) << session.Capture();

@@ -60,7 +60,7 @@ TEST_F(SourceTarball, HoldsTheSourcesInOneFolderAndNothingElse) {
   }
   for (const char* file :
        {"CMakeLists.txt", "LICENSE", "README.md", "Makefile", "man/mm-qsort.1",
-        "cmake/MmPackage.cmake", "cmake/deb/changelog.in", "shell/start_up.cc",
+        "cmake/MmPackage.cmake", "debian/changelog", "shell/start_up.cc",
         "qsort/qsort_main.cc", "tests/install/source_test.cc"}) {
     EXPECT_NE(
         std::find(names.begin(), names.end(), kTopFolder + std::string(file)),

@@ -12,9 +12,14 @@
 #include "catclean/rbrx_profile.h"
 #include "dupfind/twnl_profile.h"
 #include "platform/screen.h"
+#include "shell/error_trap.h"
+#include "shell/furniture.h"
+#include "shell/program_end.h"
+#include "shell/state.h"
 #include "sorter/ordl_profile.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_state.h"
 #include "tests/support/text_files.h"
 
 namespace {
@@ -172,6 +177,63 @@ TEST(StartUpTest, AParameterFileThatCannotBeOpenedEndsInTheErrorReport) {
   EXPECT_EQ(ProgramRun::Row(7).substr(0, 50),
             "The error reported was: \"Path / File access error\"");
   EXPECT_EQ(ProgramRun::Row(10).substr(0, 24), "RBRX has been active for");
+}
+
+// The cause below the report wraps onto the empty rows under it, at a
+// blank or after a folder's backslash where it can.
+TEST(StartUpTest, TheErrorReportWrapsTheCauseOntoTheRowsBelow) {
+  const std::string folders = "X:\\RECIPES\\" + std::string(60, 'F') + "\\";
+  const std::string words =
+      std::string(72, 'w') + " is in use by another program";
+  struct Case {
+    const char* name;
+    std::string cause;
+    std::vector<std::string> rows;  // from row 12 on, trailing blanks cut
+  } cases[] = {
+      {"OneRow",
+       "X:\\DB\\CATFILE.MME: No such file or directory",
+       {"X:\\DB\\CATFILE.MME: No such file or directory", ""}},
+      {"FullRow", std::string(80, 'a'), {std::string(80, 'a'), ""}},
+      {"AtABlank",
+       words,
+       {std::string(72, 'w') + " is in", "use by another program", ""}},
+      {"AfterABackslash",
+       folders + "CATFILE.MME: No such file or directory",
+       {folders, "CATFILE.MME: No such file or directory", ""}},
+      {"WithoutABreak",
+       std::string(100, 'b'),
+       {std::string(80, 'b'), std::string(20, 'b'), ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    testing_support::StartProgramState(catclean::RbrxProfile(), "");
+    shell::NoteErrorDetail(c.cause);
+    shell::State().error_code = 53;
+    EXPECT_THROW(shell::ErrorReport(2700), shell::ProgramEnd);
+    EXPECT_EQ(ProgramRun::TrimmedRow(7),
+              "The error reported was: \"File not found\"");
+    EXPECT_EQ(ProgramRun::TrimmedRow(11), "");
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ProgramRun::TrimmedRow(12 + static_cast<int>(i)), c.rows[i])
+          << "row " << 12 + i;
+    }
+  }
+
+  // A cause longer than the rows left is cut on row 22, above the contact
+  // line of row 23: nothing scrolls.
+  ScratchDirectory dir;
+  testing_support::StartProgramState(catclean::RbrxProfile(), "");
+  shell::NoteErrorDetail(std::string(2000, 'c'));
+  EXPECT_THROW(shell::ErrorReport(2700), shell::ProgramEnd);
+  EXPECT_EQ(ProgramRun::Row(1), shell::HeaderLine());
+  EXPECT_EQ(ProgramRun::TrimmedRow(5).substr(0, 22), "An error has occured: ");
+  for (int row = 12; row <= 22; ++row) {
+    EXPECT_EQ(ProgramRun::Row(row), std::string(80, 'c')) << "row " << row;
+  }
+  EXPECT_EQ(ProgramRun::Row(23).substr(0, shell::ContactLine().size()),
+            shell::ContactLine());
+  EXPECT_EQ(ProgramRun::TrimmedRow(24), "");
 }
 
 // A colours file that is there but cannot be read is no reason for the

@@ -130,13 +130,6 @@ void PtyProgram::Send(std::string_view bytes) {
   }
 }
 
-void PtyProgram::ReadFor(double seconds) {
-  const Clock::time_point deadline = After(seconds);
-  for (double left = seconds; left > 0; left = Left(deadline)) {
-    if (!Read(left)) return;
-  }
-}
-
 void PtyProgram::Kill() {
   if (pid_ <= 0 || ended_) return;
   // The session leader's group holds the programs it started (QSORT).

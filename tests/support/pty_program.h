@@ -44,9 +44,6 @@ class PtyProgram {
   // ended or `seconds` passed first (a guard against a hang, not a timing).
   bool WaitFor(std::string_view text, double seconds = 20);
   void Send(std::string_view bytes);
-  // Reads output for `seconds`, so the program never stalls on a full
-  // terminal while the caller waits to kill it.
-  void ReadFor(double seconds);
   // Reads what is waiting, blocking up to `seconds`; false at the end of
   // the output (the program and all it started closed the terminal).
   bool Read(double seconds);

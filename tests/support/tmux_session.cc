@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "tests/support/shell_quote.h"
@@ -65,15 +66,32 @@ std::string TmuxSession::Tmux(const std::string& arguments) const {
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    Tmux("send-keys " + Quote(key));
-    // Lets the program tell a lone Escape from the start of a sequence.
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    if (key != "Escape") {
+      Tmux("send-keys " + Quote(key));
+      continue;
+    }
+    // A lone Escape is the Esc key only when nothing follows it at once:
+    // whatever is sent next waits until the program has answered it.
+    const std::string before = Capture();
+    Tmux("send-keys Escape");
+    AwaitAnswer(before);
   }
 }
 
 void TmuxSession::SendText(const std::string& text) {
   Tmux("send-keys -l " + Quote(text));
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+// The program shows that it took the Esc key by changing the screen (or by
+// ending); the deadline is for an Escape that changes nothing on it.
+void TmuxSession::AwaitAnswer(const std::string& before) const {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Capture() != before) return;
+    if (Tmux("display-message -p '#{pane_dead}'").rfind("1", 0) == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void TmuxSession::Resize(int columns, int rows) {
@@ -93,6 +111,22 @@ bool TmuxSession::WaitFor(const std::string& text, double seconds) const {
   while (std::chrono::steady_clock::now() < deadline) {
     if (Capture().find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool TmuxSession::WaitForChildrenGone(double seconds) const {
+  const std::string pid = Tmux("display-message -p '#{pane_pid}'");
+  const std::string children = "/proc/" + pid.substr(0, pid.find('\n')) +
+                               "/task/" + pid.substr(0, pid.find('\n')) +
+                               "/children";
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream list(children);
+    std::string child;
+    if (list && !(list >> child)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }

@@ -23,7 +23,9 @@ class TmuxSession {
               int columns = 80, int rows = 25);
   ~TmuxSession();
 
-  // tmux key names ("Escape", "F5", "Enter") or literal text (with -l).
+  // tmux key names ("Escape", "F5", "Enter") or literal text (with -l),
+  // typed at once, as a user types ahead; after an Escape, what follows
+  // waits until the screen shows the program took it.
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
   // Makes the terminal `columns` x `rows`, as a user dragging its window.
@@ -35,11 +37,15 @@ class TmuxSession {
   std::string CaptureWithHistory() const;
   // Waits up to `seconds` until the screen contains `text`.
   bool WaitFor(const std::string& text, double seconds = 10) const;
+  // Waits up to `seconds` until the pane's own program (a shell, say) has
+  // no program of its own running any more.
+  bool WaitForChildrenGone(double seconds = 10) const;
   // Waits until the program has ended; its exit status or -1.
   int WaitForExit(double seconds = 10) const;
 
  private:
   std::string Tmux(const std::string& arguments) const;
+  void AwaitAnswer(const std::string& before) const;
   std::string socket_;
   std::string config_;
 };

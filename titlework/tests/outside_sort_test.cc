@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/screen.h"
@@ -104,7 +105,8 @@ TEST_F(OutsideSortTest, AFailedSortEndsInTheErrorReportWithNoSortedFile) {
     std::string name;
     std::string beside;  // QSORT beside the program ("" for none)
     std::string on_path;
-    std::string detail;  // row 12: what failed and why
+    std::string detail;                  // row 12: what failed and why
+    std::vector<std::string> more = {};  // the rows it wraps onto
   } cases[] = {
       {"exits 2, no output", "echo 'QSORT: no room' >&2; exit 2", "",
        "QSORT: no room"},
@@ -116,9 +118,11 @@ TEST_F(OutsideSortTest, AFailedSortEndsInTheErrorReportWithNoSortedFile) {
       {"the one beside the program wins", "exit 4", "cp \"$1\" \"$2\"",
        "QSORT: ended with status 4"},
       {"no QSORT anywhere", "", "", "QSORT: program not found"},
-      {"a long complaint is cut at the screen's edge",
-       "echo \"QSORT: $(printf '%0100d' 0)\" >&2; exit 1", "",
-       "QSORT: " + std::string(73, '0')},
+      {"a long complaint wraps onto the rows below",
+       "echo \"QSORT: $(printf '%0100d' 0)\" >&2; exit 1",
+       "",
+       "QSORT:",
+       {std::string(80, '0'), std::string(20, '0')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +141,10 @@ TEST_F(OutsideSortTest, AFailedSortEndsInTheErrorReportWithNoSortedFile) {
               shell::Fit("The error reported was: \"File not found\"", 40));
     EXPECT_EQ(Screen(10).substr(0, 24), "ORDL has been active for");
     EXPECT_EQ(Screen(12), shell::Fit(c.detail, 80));
+    for (size_t i = 0; i <= c.more.size(); ++i) {
+      EXPECT_EQ(Screen(13 + static_cast<int>(i)),
+                shell::Fit(i < c.more.size() ? c.more[i] : "", 80));
+    }
     EXPECT_EQ(Screen(11), std::string(80, ' '));
     EXPECT_FALSE(scratch_.Exists("work/TMP001.SRT"));
     EXPECT_FALSE(scratch_.Exists("work/TMP001.TXT"));
