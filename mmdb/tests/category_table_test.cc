@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "mmdb/tests/mmdb_test_support.h"
+#include "mmdb/tests/failure_trap.h"
+#include "platform/dos_file.h"
 #include "platform/failure.h"
-#include "shell/program_end.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {
 
-using mmdb_testing::ExpectErrorReport;
-using mmdb_testing::kCleaningSection;
+using mmdb_testing::FailureOf;
+using mmdb_testing::ReportedFailure;
 
 struct Category {
   int length_byte;
@@ -48,11 +50,7 @@ std::vector<std::string> Loaded() {
 
 class CategoryTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mmdb_testing::StartProgram("RBRX", kCleaningSection);
-    scratch_.MakeDirectory("DB");
-  }
-  void TearDown() override { platform::SetFailureHandler(nullptr); }
+  void SetUp() override { scratch_.MakeDirectory("DB"); }
 
   void Load() {
     platform::DosFile file;
@@ -60,6 +58,7 @@ class CategoryTableTest : public ::testing::Test {
     EXPECT_TRUE(file.is_open()) << "the file stays open with the database";
   }
 
+  mmdb_testing::FailureTrap trap_;
   testing_support::ScratchDirectory scratch_;
 };
 
@@ -141,38 +140,39 @@ TEST_F(CategoryTableTest, IgnoresBytesAfterTheCount) {
   EXPECT_EQ(Loaded(), std::vector<std::string>{"Fish       "});
 }
 
-TEST_F(CategoryTableTest, DamagedOrMissingFilesEndInTheErrorReport) {
+// The run ends with the code; the report names the file and says why.
+TEST_F(CategoryTableTest, DamagedOrMissingFilesEndTheRunWithTheirCode) {
   struct Case {
     std::string name;
     std::string bytes;
     bool present;
     int code;
-    std::string text;
-    std::string detail;  // row 12: which file, and why
+    std::string reason;
   } cases[] = {
       {"short by one byte", CategoryFile({{4, "Fish"}}, 1, 0).substr(0, 1801),
-       true, 62, "Input past end of File",
-       "DB\\CATFILE.MME: too short to hold its count of categories"},
-      {"empty", "", true, 62, "Input past end of File",
-       "DB\\CATFILE.MME: too short to hold its count of categories"},
-      {"count 151", CategoryFile({{4, "Fish"}}, 151, 0), true, 63,
-       "Bad record number",
-       "DB\\CATFILE.MME: counts 151 categories, more than 150"},
-      {"count 32767", CategoryFile({{4, "Fish"}}, 0xFF, 0x7F), true, 63,
-       "Bad record number",
-       "DB\\CATFILE.MME: counts 32767 categories, more than 150"},
-      {"missing", "", false, 53, "File not found",
-       "DB\\CATFILE.MME: No such file or directory"},
+       true, platform::kErrReadPastEnd,
+       "too short to hold its count of categories"},
+      {"empty", "", true, platform::kErrReadPastEnd,
+       "too short to hold its count of categories"},
+      {"count 151", CategoryFile({{4, "Fish"}}, 151, 0), true,
+       platform::kErrBadRecordNumber, "counts 151 categories, more than 150"},
+      {"count 32767", CategoryFile({{4, "Fish"}}, 0xFF, 0x7F), true,
+       platform::kErrBadRecordNumber, "counts 32767 categories, more than 150"},
+      {"missing", "", false, platform::kErrFileNotFound,
+       "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    mmdb_testing::StartProgram("RBRX", kCleaningSection);
+    TheCategoryTable().category_count = 7;  // as a database before left it
     std::remove((scratch_.path() + "/DB/CATFILE.MME").c_str());
     if (c.present) scratch_.Write("DB/CATFILE.MME", c.bytes);
     platform::DosFile file;
-    EXPECT_THROW(LoadCategoryTable("DB\\", file), shell::ProgramEnd);
-    ExpectErrorReport(c.code, kCleaningSection, c.text);
-    EXPECT_EQ(platform::RowText(12), shell::Fit(c.detail, 80));
+    std::optional<ReportedFailure> failure =
+        FailureOf([&] { LoadCategoryTable("DB\\", file); });
+    ASSERT_TRUE(failure) << "the load went on";
+    EXPECT_EQ(failure->code, c.code);
+    EXPECT_EQ(failure->subject, "DB\\CATFILE.MME");
+    EXPECT_EQ(failure->reason, c.reason);
     EXPECT_EQ(TheCategoryTable().category_count, 0);
   }
 }

@@ -1,38 +1,36 @@
+// The backup steps of a run: the rotation of each program's series, what
+// they tell the screen, the new index and the commit. How the screen shows
+// it is the shell's (tests/programs/backup_screen_test.cc).
 #include "mmdb/index_backup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
+#include "mmdb/tests/backup_notice_log.h"
+#include "mmdb/tests/failure_trap.h"
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/failure.h"
-#include "platform/screen.h"
-#include "shell/furniture.h"
-#include "shell/program_end.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {
 
+using mmdb_testing::FailureOf;
 using mmdb_testing::IndexBytes;
-using mmdb_testing::kCleaningSection;
-using mmdb_testing::kOrdlBackupScreen;
-using mmdb_testing::kRbrxBackupScreen;
-using mmdb_testing::kResortSection;
-using platform::RowText;
+using mmdb_testing::ReportedFailure;
 
 struct Program {
-  std::string code;    // the program code of the profile
+  std::string code;    // the program code
   std::string backup;  // its backup code
-  int section;
-  int oldest_row;
-  shell::BackupScreen screen;
 };
-const Program kRbrx = {"RBRX", "RX", kCleaningSection, 15, kRbrxBackupScreen};
-const Program kOrdl = {"ORDL", "DL", kResortSection, 21, kOrdlBackupScreen};
+const Program kRbrx = {"RBRX", "RX"};
+const Program kOrdl = {"ORDL", "DL"};
 
 std::string Slot(const Program& p, int n) {
   return "INDEXOLD." + p.backup + std::to_string(n);
@@ -55,14 +53,11 @@ std::string Changed(const std::string& index) {
 class IndexBackupTest : public ::testing::Test {
  protected:
   void SetUp() override { scratch_.MakeDirectory("DB"); }
-  void TearDown() override { platform::SetFailureHandler(nullptr); }
 
   void ClearDatabase() {
     std::filesystem::remove_all(scratch_.path() + "/DB");
     scratch_.MakeDirectory("DB");
-  }
-  void Start(const Program& p) {
-    mmdb_testing::StartProgram(p.code, p.section);
+    log_.Clear();
   }
   void Put(const std::string& name, const std::string& bytes) {
     scratch_.Write("DB/" + name, bytes);
@@ -77,166 +72,104 @@ class IndexBackupTest : public ::testing::Test {
     for (int n : slots) Put(Slot(p, n), IndexBytes(2, 50 + n));
   }
 
-  // One whole replacement as the programs make it.
-  void Replace(const Program& p, const std::string& directory = "DB\\") {
-    std::string chosen = PrepareIndexBackup(directory, p.screen);
-    EXPECT_EQ(chosen, Slot(p, 0));
-    {
-      platform::DosFile old_index, new_index;
-      BeginNewIndex(directory, p.screen, chosen, old_index, new_index);
-      mmdb_testing::CopyRecordsChanging(old_index, new_index, 1, "Changed");
-    }
-    CommitIndexReplacement(directory, chosen, RealIndexSteps());
+  std::string Prepare(const Program& p, const std::string& directory = "DB\\") {
+    return PrepareIndexBackup(directory, p.backup, 0, log_.Notices(),
+                              RealIndexSteps());
+  }
+  void Begin(const std::string& chosen, platform::DosFile& old_index,
+             platform::DosFile& new_index) {
+    BeginNewIndex("DB\\", chosen, old_index, new_index, log_.Notices(),
+                  RealIndexSteps());
+  }
+  // One whole replacement as the programs make it, the old index kept in
+  // the first slot.
+  void Replace(const Program& p) {
+    EXPECT_EQ(mmdb_testing::ReplaceIndex("DB\\", p.backup, 1, "Changed",
+                                         log_.Notices()),
+              Slot(p, 0));
   }
 
+  mmdb_testing::FailureTrap trap_;
+  mmdb_testing::BackupNoticeLog log_;
   testing_support::ScratchDirectory scratch_;
 };
 
 TEST_F(IndexBackupTest, FirstBackupGoesToSlotZeroAndTheNewIndexIsLive) {
   for (const Program& p : {kRbrx, kOrdl}) {
     SCOPED_TRACE(p.code);
-    Start(p);
     const std::string old_index = IndexBytes(4, 1);
     Put("INDEX.MME", old_index);
-    shell::PrintAt(p.oldest_row, 1, "left from before",
-                   shell::ColorPair::kNormal);
     Replace(p);
     std::map<std::string, std::string> expected = {
         {"INDEX.MME", Changed(old_index)}, {Slot(p, 0), old_index}};
     EXPECT_EQ(Files(), expected);
-    EXPECT_EQ(RowText(p.oldest_row), std::string(80, ' '));
+    EXPECT_EQ(log_.lines(),
+              (std::vector<std::string>{"chosen " + Slot(p, 0) + ", oldest 0",
+                                        "begun " + Slot(p, 0)}));
     ClearDatabase();
   }
 }
 
-TEST_F(IndexBackupTest, TheOldestBackupLineOfALongDirectoryIsShownWhole) {
-  Start(kOrdl);
-  const std::string folder = "DB/" + std::string(48, 'L');
-  scratch_.Write(folder + "/INDEXOLD.DL0", IndexBytes(2));
-  const std::string directory = "DB\\" + std::string(48, 'L') + "\\";
-  PrepareIndexBackup(directory, kOrdlBackupScreen);
-  const std::string line =
-      "Your Oldest backup is: " + directory + "INDEXOLD.DL1";
-  ASSERT_GT(line.size(), 80u);
-  EXPECT_EQ(RowText(21), line.substr(0, 80));
-  EXPECT_EQ(RowText(22).substr(0, line.size() - 80), line.substr(80));
-}
-
-TEST_F(IndexBackupTest, ShowsEachProgramsBackupLines) {
-  Start(kRbrx);
-  Put("INDEX.MME", IndexBytes(2));
-  TakeSlots(kRbrx, {0, 1});
-  PrepareIndexBackup("DB\\", kRbrxBackupScreen);
-  EXPECT_EQ(RowText(7), shell::Fit("A current backup will be saved as "
-                                   "DB\\INDEXOLD.RX0 ...",
-                                   80));
-  EXPECT_EQ(RowText(15),
-            shell::Fit("Your Oldest backup is: DB\\INDEXOLD.RX2", 80));
-  EXPECT_EQ(RowText(21), std::string(80, ' '));
-
-  Start(kOrdl);
-  TakeSlots(kOrdl, {0});
-  shell::PrintAt(7, 1, "Building work file ...", shell::ColorPair::kNormal);
-  std::string chosen = PrepareIndexBackup("DB\\", kOrdlBackupScreen);
-  EXPECT_EQ(RowText(7), std::string(80, ' ')) << "blanked after the rename";
-  EXPECT_EQ(RowText(21),
-            shell::Fit("Your Oldest backup is: DB\\INDEXOLD.DL1", 80));
-  EXPECT_EQ(RowText(15), std::string(80, ' '));
-  platform::DosFile old_index, new_index;
-  BeginNewIndex("DB\\", kOrdlBackupScreen, chosen, old_index, new_index);
-  EXPECT_EQ(RowText(5), shell::Fit("         A backup will be saved as "
-                                   "DB\\INDEXOLD.DL0 ...",
-                                   80));
-}
-
-TEST_F(IndexBackupTest, OrdlLeavesRowSevenAloneWhenNothingRotates) {
-  Start(kOrdl);
-  Put("INDEX.MME", IndexBytes(2));
-  shell::PrintAt(7, 1, "Building work file ...", shell::ColorPair::kNormal);
-  PrepareIndexBackup("DB\\", kOrdlBackupScreen);
-  EXPECT_EQ(RowText(7), shell::Fit("Building work file ...", 80));
-}
-
+// Each rename is told as it is made, the oldest slot once the series has
+// made room, and the new index once it holds record 1.
 TEST_F(IndexBackupTest, RotationMovesTheTakenSlotsUpToTheFirstFreeOne) {
   struct Case {
     std::string name;
     std::initializer_list<int> taken;
     std::initializer_list<int> empty;  // zero-length files left behind
-    int oldest;                        // 0: no oldest-backup line
+    int oldest;                        // 0: no backup left before this one
     std::map<int, int> moved;          // slot after -> slot before
+    std::vector<int> renamed_into;     // in the order told
   } cases[] = {
-      {"three taken", {0, 1, 2}, {}, 3, {{1, 0}, {2, 1}, {3, 2}}},
-      {"a gap at 2", {0, 1, 3}, {}, 2, {{1, 0}, {2, 1}, {3, 3}}},
-      {"empty slot 0", {}, {0}, 0, {}},
-      {"empty slot 1", {0}, {1}, 1, {{1, 0}}},
-      {"empty slot 0 before taken ones", {1, 2}, {0}, 0, {{1, 1}, {2, 2}}},
+      {"three taken", {0, 1, 2}, {}, 3, {{1, 0}, {2, 1}, {3, 2}}, {3, 2, 1}},
+      {"a gap at 2", {0, 1, 3}, {}, 2, {{1, 0}, {2, 1}, {3, 3}}, {2, 1}},
+      {"empty slot 0", {}, {0}, 0, {}, {}},
+      {"empty slot 1", {0}, {1}, 1, {{1, 0}}, {1}},
+      {"empty slot 0 before taken ones", {1, 2}, {0}, 0, {{1, 1}, {2, 2}}, {}},
       {"nine taken",
        {0, 1, 2, 3, 4, 5, 6, 7, 8},
        {},
        9,
-       {{1, 0},
-        {2, 1},
-        {3, 2},
-        {4, 3},
-        {5, 4},
-        {6, 5},
-        {7, 6},
-        {8, 7},
-        {9, 8}}},
+       {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 8}},
+       {9, 8, 7, 6, 5, 4, 3, 2, 1}},
   };
   for (const Program& p : {kRbrx, kOrdl}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(p.code + ": " + c.name);
       ClearDatabase();
-      Start(p);
       const std::string old_index = IndexBytes(3);
       Put("INDEX.MME", old_index);
       TakeSlots(p, c.taken);
       for (int n : c.empty) Put(Slot(p, n), "");
 
-      EXPECT_EQ(PrepareIndexBackup("DB\\", p.screen), Slot(p, 0));
+      EXPECT_EQ(Prepare(p), Slot(p, 0));
       std::map<std::string, std::string> expected = {{"INDEX.MME", old_index},
                                                      {Slot(p, 0), ""}};
       for (auto [after, before] : c.moved) {
         expected[Slot(p, after)] = IndexBytes(2, 50 + before);
       }
       EXPECT_EQ(Files(), expected);
-      EXPECT_EQ(RowText(p.oldest_row),
-                shell::Fit(c.oldest == 0 ? ""
-                                         : "Your Oldest backup is: DB\\" +
-                                               Slot(p, c.oldest),
-                           80));
+      std::vector<std::string> told;
+      for (int slot : c.renamed_into) {
+        told.push_back("renamed into " + std::to_string(slot));
+      }
+      told.push_back("chosen " + Slot(p, 0) + ", oldest " +
+                     std::to_string(c.oldest));
+      EXPECT_EQ(log_.lines(), told);
     }
   }
 }
 
-TEST_F(IndexBackupTest, TenTakenSlotsEndTheProgramWithNoFileChanged) {
+TEST_F(IndexBackupTest, TenTakenSlotsReachTheLimitWithNoFileChanged) {
   for (const Program& p : {kRbrx, kOrdl}) {
     SCOPED_TRACE(p.code);
-    Start(p);
+    ClearDatabase();
     Put("INDEX.MME", IndexBytes(3));
     TakeSlots(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const auto before = Files();
-    shell::PrintAt(4, 1, "Zapping categories in Database File  1:",
-                   shell::ColorPair::kNormal);
-    shell::PrintAt(5, 1, "     DB\\INDEX.MME...", shell::ColorPair::kNormal);
-    EXPECT_THROW(PrepareIndexBackup("DB\\", p.screen), shell::ProgramEnd);
+    EXPECT_EQ(Prepare(p), "") << "no name when the caller goes on";
     EXPECT_EQ(Files(), before);
-    EXPECT_EQ(RowText(4), std::string(80, ' '));
-    EXPECT_EQ(RowText(5), std::string(80, ' '));
-    EXPECT_EQ(RowText(12),
-              shell::Fit("Sorry, Unable to continue ... A Maximum of 9 "
-                         "backups has been reached!",
-                         80));
-    EXPECT_EQ(RowText(13), std::string(80, ' '));
-    EXPECT_EQ(RowText(14), shell::Fit("Please delete or rename all "
-                                      "INDEXOLD.* files at your discretion",
-                                      80));
-    EXPECT_EQ(platform::TheScreen().row, 20);
-    EXPECT_EQ(platform::TheScreen().column, 1);
-    for (int row = 15; row <= 22; ++row) {
-      EXPECT_EQ(RowText(row), std::string(80, ' ')) << "no elapsed time";
-    }
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{"limit reached"});
   }
 }
 
@@ -248,7 +181,6 @@ TEST_F(IndexBackupTest, EachProgramKeepsItsOwnSeries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.other.code + " beside ten of " + c.full.code);
     ClearDatabase();
-    Start(c.other);
     const std::string old_index = IndexBytes(3, 9);
     Put("INDEX.MME", old_index);
     TakeSlots(c.full, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -263,7 +195,6 @@ TEST_F(IndexBackupTest, EachProgramKeepsItsOwnSeries) {
 TEST_F(IndexBackupTest, NewIndexStartsWithRecordOneAndEndsWithThisRun) {
   for (const Program& p : {kRbrx, kOrdl}) {
     SCOPED_TRACE(p.code);
-    Start(p);
     const std::string old_index = IndexBytes(3, 2);
     Put("INDEX.MME", old_index);
     Put("INDEX.NEW", IndexBytes(10, 3));  // left by an interrupted run
@@ -285,7 +216,6 @@ TEST_F(IndexBackupTest, ALeftoverNewIndexIsReplacedNeverWrittenThrough) {
   for (const Program& p : {kRbrx, kOrdl}) {
     for (bool symbolic : {false, true}) {
       SCOPED_TRACE(p.code + (symbolic ? " symbolic link" : " hard link"));
-      Start(p);
       const std::string old_index = IndexBytes(3, 2);
       Put("INDEX.MME", old_index);
       scratch_.Write("OTHER.DAT", other);
@@ -305,7 +235,6 @@ TEST_F(IndexBackupTest, ALeftoverNewIndexIsReplacedNeverWrittenThrough) {
 }
 
 TEST_F(IndexBackupTest, AnIndexOfOnlyRecordOneIsStillReplacedBehindABackup) {
-  Start(kRbrx);
   const std::string old_index = IndexBytes(1, 4) + "tail";
   Put("INDEX.MME", old_index);
   Replace(kRbrx);
@@ -314,19 +243,19 @@ TEST_F(IndexBackupTest, AnIndexOfOnlyRecordOneIsStillReplacedBehindABackup) {
 }
 
 TEST_F(IndexBackupTest, ABackupThatCannotBeMadeLeavesTheOldIndexLive) {
-  Start(kOrdl);
   const std::string old_index = IndexBytes(3, 5);
   Put("INDEX.MME", old_index);
-  std::string chosen = PrepareIndexBackup("DB\\", kOrdlBackupScreen);
+  std::string chosen = Prepare(kOrdl);
   {
     platform::DosFile old_file, new_file;
-    BeginNewIndex("DB\\", kOrdlBackupScreen, chosen, old_file, new_file);
+    Begin(chosen, old_file, new_file);
   }
   // Something took the reserved name meanwhile; it is no placeholder.
   Put(chosen, "not a placeholder");
-  EXPECT_THROW(CommitIndexReplacement("DB\\", chosen, RealIndexSteps()),
-               shell::ProgramEnd);
-  mmdb_testing::ExpectErrorReport(58, kResortSection, "File already exists");
+  std::optional<ReportedFailure> failure = FailureOf(
+      [&] { CommitIndexReplacement("DB\\", chosen, RealIndexSteps()); });
+  ASSERT_TRUE(failure) << "the commit went on";
+  EXPECT_EQ(failure->code, platform::kErrFileExists);
   std::map<std::string, std::string> expected = {
       {"INDEX.MME", old_index},
       {"INDEX.NEW", old_index.substr(0, kRecordSize)},
@@ -335,7 +264,6 @@ TEST_F(IndexBackupTest, ABackupThatCannotBeMadeLeavesTheOldIndexLive) {
 }
 
 TEST_F(IndexBackupTest, WithoutAnOldIndexTheNewOneBecomesLive) {
-  Start(kRbrx);
   Put("INDEX.NEW", IndexBytes(2, 6));
   Put("INDEXOLD.RX0", "");
   CommitIndexReplacement("DB\\", "INDEXOLD.RX0", RealIndexSteps());
@@ -345,12 +273,13 @@ TEST_F(IndexBackupTest, WithoutAnOldIndexTheNewOneBecomesLive) {
 }
 
 TEST_F(IndexBackupTest, APlaceholderThatCannotBeMadeEndsTheRunUntouched) {
-  Start(kRbrx);
   Put("INDEX.MME", IndexBytes(2));
   scratch_.MakeDirectory("DB/INDEXOLD.RX0");  // not a file, and not free
-  EXPECT_THROW(PrepareIndexBackup("DB\\", kRbrxBackupScreen),
-               shell::ProgramEnd);
-  mmdb_testing::ExpectErrorReport(58, kCleaningSection, "File already exists");
+  std::optional<ReportedFailure> failure = FailureOf([&] { Prepare(kRbrx); });
+  ASSERT_TRUE(failure) << "the backup went on";
+  EXPECT_EQ(failure->code, platform::kErrFileExists);
+  EXPECT_NE(failure->subject.find("/DB/INDEXOLD.RX0"), std::string::npos)
+      << failure->subject;
   EXPECT_EQ(Get("INDEX.MME"), IndexBytes(2));
   EXPECT_FALSE(Has("INDEX.NEW"));
 }

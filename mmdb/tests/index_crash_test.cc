@@ -14,19 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "mmdb/index_backup.h"
-#include "mmdb/recipe_index.h"
+#include "mmdb/tests/failure_trap.h"
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/failure.h"
 #include "platform/file_step.h"
 #include "tests/support/file_faults.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {
 
 using mmdb_testing::IndexBytes;
-using mmdb_testing::kRbrxBackupScreen;
 
 constexpr int kRecipes = 4;
 
@@ -40,23 +37,12 @@ std::string Changed(const std::string& index) {
 
 // The cleaning run's part in one database.
 void RunReplacement() {
-  std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
-  platform::DosFile old_index, new_index;
-  BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
-  mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Crashed",
-                                    /*sync_each=*/true);
-  old_index.Close();
-  new_index.Close();
-  CommitIndexReplacement("DB\\", chosen, RealIndexSteps());
+  mmdb_testing::ReplaceIndex("DB\\", "RX", 2, "Crashed", {},
+                             /*sync_each=*/true);
 }
 
 class IndexCrashTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override {
-    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-  }
-  void TearDown() override { platform::SetFailureHandler(nullptr); }
-
   // Two backups, a placeholder and a longer INDEX.NEW left by an earlier
   // interrupted run.
   void MakeDatabase() {
@@ -71,7 +57,7 @@ class IndexCrashTest : public ::testing::TestWithParam<bool> {
   // Runs the replacement in a child that is killed before its file step
   // `k`. True when the child was killed, false when it ran to its end.
   bool RunChildKilledAt(int k) {
-    return testing_support::KilledInChild(
+    return mmdb_testing::KilledInChild(
         [&] {
           testing_support::FileFaults faults;
           PlanFileSystem(faults, GetParam());
@@ -120,6 +106,7 @@ class IndexCrashTest : public ::testing::TestWithParam<bool> {
     }
   }
 
+  mmdb_testing::FailureTrap trap_;
   testing_support::ScratchDirectory scratch_;
   const std::string old_ = IndexBytes(kRecipes + 1, 1);
   const std::string backup0_ = IndexBytes(3, 2);

@@ -11,11 +11,10 @@
 #include <set>
 #include <string>
 
+#include "mmdb/tests/failure_trap.h"
 #include "mmdb/tests/mmdb_test_support.h"
-#include "platform/failure.h"
 #include "platform/file_step.h"
-#include "tests/support/file_faults.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {
@@ -34,13 +33,7 @@ int Step(platform::FileStep, const std::string&) {
 
 class IndexRestoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-  }
-  void TearDown() override {
-    platform::SetFileStepHook(nullptr);
-    platform::SetFailureHandler(nullptr);
-  }
+  void TearDown() override { platform::SetFileStepHook(nullptr); }
 
   // Two backups, the placeholder and the INDEX.NEW of an interrupted run.
   void MakeDatabase() {
@@ -55,7 +48,7 @@ class IndexRestoreTest : public ::testing::Test {
   // Restores INDEXOLD.RX1 in a child stopped at step `k`. True when it was
   // stopped, false when it ran to its end.
   bool RestoreStoppedAt(int k) {
-    return testing_support::KilledInChild(
+    return mmdb_testing::KilledInChild(
         [&] {
           steps_taken = 0;
           kill_at = k;
@@ -85,6 +78,7 @@ class IndexRestoreTest : public ::testing::Test {
     EXPECT_TRUE(kept.count(backup1_)) << "the backup is lost";
   }
 
+  mmdb_testing::FailureTrap trap_;
   testing_support::ScratchDirectory scratch_;
   const std::string live_ = IndexBytes(5, 1);
   const std::string backup0_ = IndexBytes(3, 2);

@@ -11,25 +11,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "mmdb/index_backup.h"
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
+#include "mmdb/tests/failure_trap.h"
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/failure.h"
-#include "platform/screen.h"
-#include "shell/program_end.h"
-#include "shell/state.h"
 #include "tests/support/file_faults.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {
 
+using mmdb_testing::FailureOf;
 using mmdb_testing::IndexBytes;
-using mmdb_testing::kRbrxBackupScreen;
+using mmdb_testing::ReportedFailure;
 using platform::FileStep;
 using testing_support::FileFaults;
 
@@ -55,7 +56,6 @@ void PlanFileSystem(FileFaults& faults, const Links& links) {
 class IndexSwapTest : public ::testing::Test {
  protected:
   void SetUp() override { MakeDatabase(); }
-  void TearDown() override { platform::SetFailureHandler(nullptr); }
 
   // Two backups of the program and the index they were made from.
   void MakeDatabase() {
@@ -65,25 +65,20 @@ class IndexSwapTest : public ::testing::Test {
     scratch_.Write("DB/INDEXOLD.RX1", backup1_);
   }
 
-  // One run's part in the database, as the cleaning run makes it. True
-  // when it ended normally, false when it ended in the error report.
-  bool Run(const std::string& directory = "DB\\") {
-    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-    try {
-      std::string chosen = PrepareIndexBackup(directory, kRbrxBackupScreen);
-      {
-        platform::DosFile old_index, new_index;
-        BeginNewIndex(directory, kRbrxBackupScreen, chosen, old_index,
-                      new_index);
-        mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
-        old_index.Close();
-        new_index.Close();
-      }
-      CommitIndexReplacement(directory, chosen, RealIndexSteps());
-    } catch (const shell::ProgramEnd&) {
-      return false;
-    }
-    return true;
+  // One run's part in the database, as the cleaning run makes it: the
+  // failure it ended in, none when it ended normally.
+  std::optional<ReportedFailure> Run() {
+    return FailureOf(
+        [] { mmdb_testing::ReplaceIndex("DB\\", "RX", 2, "Swapped"); });
+  }
+  // The first steps of such a run, up to the commit.
+  std::string Begin() {
+    const std::string chosen =
+        PrepareIndexBackup("DB\\", "RX", 0, {}, RealIndexSteps());
+    platform::DosFile old_index, new_index;
+    BeginNewIndex("DB\\", chosen, old_index, new_index, {}, RealIndexSteps());
+    mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
+    return chosen;
   }
 
   std::map<std::string, std::string> Files(const std::string& folder = "DB") {
@@ -121,6 +116,7 @@ class IndexSwapTest : public ::testing::Test {
     EXPECT_TRUE(kept.count(backup1_)) << "a backup is lost";
   }
 
+  mmdb_testing::FailureTrap trap_;
   testing_support::ScratchDirectory scratch_;
   const std::string old_ = IndexBytes(kRecipes + 1, 1);
   const std::string backup0_ = IndexBytes(3, 2);
@@ -152,12 +148,7 @@ TEST_F(IndexSwapTest, TheSwapSyncsEachStepBeforeTheNext) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.links.name);
     MakeDatabase();
-    mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-    std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
-    {
-      platform::DosFile old_index, new_index;
-      BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
-    }
+    const std::string chosen = Begin();
     FileFaults faults;
     PlanFileSystem(faults, c.links);
     CommitIndexReplacement("DB\\", chosen, RealIndexSteps());
@@ -181,7 +172,7 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
     {
       FileFaults faults;
       PlanFileSystem(faults, links);
-      ASSERT_TRUE(Run());
+      ASSERT_EQ(Run(), std::nullopt);
       steps = faults.Log();
     }
     EXPECT_EQ(Files(), done_);
@@ -193,18 +184,18 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
                                  strerror(err);
         SCOPED_TRACE(what);
         MakeDatabase();
-        bool ended_normally;
+        std::optional<ReportedFailure> failure;
         ++runs;
         {
           FileFaults faults;
           PlanFileSystem(faults, links);
           faults.FailStep(static_cast<int>(k), err);
-          ended_normally = Run();
+          failure = Run();
         }
         ExpectNothingLost(old_);
         const bool looked_up = steps[k - 1].rfind("stat ", 0) == 0;
         const bool linked = steps[k - 1].rfind("link ", 0) == 0;
-        if (ended_normally) {
+        if (!failure) {
           // Only a fault the swap goes round (a link refused: it copies)
           // or an answer taken as it came (no such file) lets the run
           // finish, and then the job is done.
@@ -214,17 +205,16 @@ TEST_F(IndexSwapTest, AnyFailingStepEndsInTheReportWithNothingLost) {
           EXPECT_EQ(Files(), done_);
         } else {
           ++failed_runs;
-          const int code = shell::State().error_code;
+          const int code = failure->code;
           // A look that says "no such file" about a file that is there
           // lets the next step meet it.
           if (!(looked_up && err == ENOENT && code == 58)) {
             EXPECT_EQ(code, platform::DosErrorFromErrno(err, false));
+            EXPECT_EQ(failure->reason, strerror(err));
           }
-          EXPECT_EQ(shell::State().current_section,
-                    mmdb_testing::kCleaningSection);
         }
         const std::string live_before = scratch_.Read("DB/INDEX.MME");
-        ASSERT_TRUE(Run()) << "the next run failed";
+        ASSERT_EQ(Run(), std::nullopt) << "the next run failed";
         ExpectNothingLost(old_);
         EXPECT_EQ(scratch_.Read("DB/INDEX.MME"), Changed(old_));
         EXPECT_EQ(scratch_.Read("DB/INDEXOLD.RX0"), live_before);
@@ -253,7 +243,7 @@ TEST_F(IndexSwapTest, ASymbolicLinkKeepsLeadingToTheLiveIndex) {
     {
       FileFaults faults;
       PlanFileSystem(faults, links);
-      ASSERT_TRUE(Run());
+      ASSERT_EQ(Run(), std::nullopt);
     }
     EXPECT_TRUE(S_ISLNK(Stat("DB/INDEX.MME").st_mode));
     EXPECT_EQ(scratch_.List("DB"), std::vector<std::string>{"INDEX.MME"});
@@ -271,9 +261,9 @@ TEST_F(IndexSwapTest, ALinkToAnIndexOfAnotherNameIsRefusedUntouched) {
   scratch_.MakeDirectory("DB");
   std::filesystem::create_symlink("../REAL/RECIPES.IDX",
                                   scratch_.path() + "/DB/INDEX.MME");
-  EXPECT_FALSE(Run());
-  mmdb_testing::ExpectErrorReport(75, mmdb_testing::kCleaningSection,
-                                  "Path / File access error");
+  std::optional<ReportedFailure> failure = Run();
+  ASSERT_TRUE(failure) << "the run went on";
+  EXPECT_EQ(failure->code, platform::kErrPathFileAccess);
   EXPECT_EQ(scratch_.List("DB"), std::vector<std::string>{"INDEX.MME"});
   std::map<std::string, std::string> expected = {{"RECIPES.IDX", old_}};
   EXPECT_EQ(Files("REAL"), expected);
@@ -298,7 +288,7 @@ TEST_F(IndexSwapTest, TheNewIndexKeepsTheModeAndGroupOfTheOld) {
     {
       FileFaults faults;
       PlanFileSystem(faults, links);
-      ASSERT_TRUE(Run());
+      ASSERT_EQ(Run(), std::nullopt);
     }
     for (const char* name : {"DB/INDEX.MME", "DB/INDEXOLD.RX0"}) {
       SCOPED_TRACE(name);
@@ -317,7 +307,7 @@ TEST_F(IndexSwapTest, ALinkLeftByASwapKilledBeforeItsRenameIsNoBackup) {
   std::filesystem::create_hard_link(scratch_.path() + "/DB/INDEX.MME",
                                     scratch_.path() + "/DB/INDEXOLD.RX0");
   scratch_.Write("DB/INDEX.NEW", Changed(old_));
-  ASSERT_TRUE(Run());
+  ASSERT_EQ(Run(), std::nullopt);
   std::map<std::string, std::string> expected = {{"INDEX.MME", Changed(old_)},
                                                  {"INDEXOLD.RX0", old_},
                                                  {"INDEXOLD.RX1", backup0_}};
@@ -336,15 +326,7 @@ TEST_F(IndexSwapTest, TheCommitSaysWhichBackupTheSwapKept) {
       MakeDatabase();
       FileFaults faults;
       PlanFileSystem(faults, links);
-      mmdb_testing::StartProgram("RBRX", mmdb_testing::kCleaningSection);
-      const std::string chosen = PrepareIndexBackup("DB\\", kRbrxBackupScreen);
-      {
-        platform::DosFile old_index, new_index;
-        BeginNewIndex("DB\\", kRbrxBackupScreen, chosen, old_index, new_index);
-        mmdb_testing::CopyRecordsChanging(old_index, new_index, 2, "Swapped");
-        old_index.Close();
-        new_index.Close();
-      }
+      const std::string chosen = Begin();
       if (index_gone) {
         std::filesystem::remove(scratch_.path() + "/DB/INDEX.MME");
       }
@@ -359,27 +341,29 @@ TEST_F(IndexSwapTest, TheCommitSaysWhichBackupTheSwapKept) {
 TEST_F(IndexSwapTest, AFailedRotationEndsTheRunAtTheRenameThatFailed) {
   FileFaults faults;
   faults.FailEvery(FileStep::kRename, "INDEXOLD.RX2", EIO);
-  EXPECT_FALSE(Run());
-  mmdb_testing::ExpectErrorReport(57, mmdb_testing::kCleaningSection,
-                                  "Device i/o error");
+  std::optional<ReportedFailure> failure = Run();
+  ASSERT_TRUE(failure) << "the run went on";
+  EXPECT_EQ(failure->code, platform::kErrDeviceIo);
+  EXPECT_NE(failure->subject.find("/DB/INDEXOLD.RX1"), std::string::npos)
+      << failure->subject;
   std::map<std::string, std::string> expected = {{"INDEX.MME", old_},
                                                  {"INDEXOLD.RX0", backup0_},
                                                  {"INDEXOLD.RX1", backup1_}};
   EXPECT_EQ(Files(), expected);
 }
 
-// The swap's steps return their failures as codes; the report still names
-// the file the failing step worked on and the system's reason, below its
-// rows.
+// The swap's steps return their failures as codes; the failure reported
+// still names the file the failing step worked on and the system's reason.
 TEST_F(IndexSwapTest, AFailingStepNamesItsFileAndReason) {
   FileFaults faults;
   faults.FailEvery(FileStep::kRenameOver, "INDEX.MME", EIO);
-  EXPECT_FALSE(Run());
-  mmdb_testing::ExpectErrorReport(57, mmdb_testing::kCleaningSection,
-                                  "Device i/o error");
-  const std::string detail = platform::RowText(12);
-  EXPECT_NE(detail.find("/DB/INDEX.NEW: Input/output error"), std::string::npos)
-      << detail;
+  std::optional<ReportedFailure> failure = Run();
+  ASSERT_TRUE(failure) << "the run went on";
+  EXPECT_EQ(failure->code, platform::kErrDeviceIo);
+  ASSERT_GE(failure->subject.size(), 13u) << failure->subject;
+  EXPECT_EQ(failure->subject.substr(failure->subject.size() - 13),
+            "/DB/INDEX.NEW");
+  EXPECT_EQ(failure->reason, "Input/output error");
 }
 
 }  // namespace

@@ -1,100 +1,20 @@
-// What the tests of the database files share: two small program profiles
-// standing in for RBRX and ORDL (only the values these routines read) and
-// the two programs' backup screens, the error trap connected so that a
-// failure ends in the error report, and record builders.
+// What the tests of the database files share: record builders, the copy
+// a run makes between the backup steps, and a file system without links.
 #ifndef MMDB_TESTS_MMDB_TEST_SUPPORT_H_
 #define MMDB_TESTS_MMDB_TEST_SUPPORT_H_
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 #include <string_view>
 
-#include "catclean/cleaning_run.h"
+#include "mmdb/index_backup.h"
+#include "mmdb/index_file_steps.h"
 #include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_file.h"
-#include "platform/screen.h"
-#include "shell/backup_screen.h"
-#include "shell/error_trap.h"
-#include "shell/furniture.h"
-#include "shell/profile.h"
-#include "shell/state.h"
-#include "sorter/resort_database.h"
 #include "tests/support/file_faults.h"
 
 namespace mmdb_testing {
-
-// The processing sections the failures of these tests are reported in.
-inline constexpr int kCleaningSection = 2700;
-inline constexpr int kResortSection = 2900;
-
-inline shell::SectionTable TestSections() {
-  shell::SectionTable sections{};
-  sections.check_path = 1600;
-  sections.plain_header = 3500;
-  sections.error_trap = 4900;
-  sections.elapsed_time_exit = 5000;
-  return sections;
-}
-
-inline const shell::ProgramProfile& TestProfile(std::string_view code) {
-  static const shell::ProgramProfile rbrx = [] {
-    shell::ProgramProfile p{};
-    p.program_code = "RBRX";
-    p.long_name = "Rubrix";
-    p.version_text = "1.60";
-    p.sections = TestSections();
-    return p;
-  }();
-  static const shell::ProgramProfile ordl = [] {
-    shell::ProgramProfile p{};
-    p.program_code = "ORDL";
-    p.long_name = "Ordelle";
-    p.version_text = "1.60";
-    p.sections = TestSections();
-    return p;
-  }();
-  static const shell::ProgramProfile twnl = [] {
-    shell::ProgramProfile p{};
-    p.program_code = "TWNL";
-    p.long_name = "Twinlo";
-    p.version_text = "1.60";
-    p.sections = TestSections();
-    return p;
-  }();
-  if (code == "RBRX") return rbrx;
-  if (code == "TWNL") return twnl;
-  return ordl;
-}
-
-// The backup screens of RBRX and ORDL: the programs' own, which are plain
-// values (nothing of the programs is linked).
-using catclean::kRbrxBackupScreen;
-using sorter::kOrdlBackupScreen;
-
-// A fresh shell state for the program `code` with the error trap in place
-// and a blank screen; `section` is in force as the processing would set it.
-inline void StartProgram(std::string_view code, int section) {
-  shell::ResetState(TestProfile(code));
-  shell::BuildErrorMessageTable();
-  shell::InstallErrorTrap();
-  shell::State().current_section = section;
-  platform::TheScreen() = platform::Screen{};
-}
-
-// The error report on the screen: code and section on row 5, the text of
-// the code on row 7.
-inline void ExpectErrorReport(int code, int section, std::string_view text) {
-  EXPECT_EQ(platform::RowText(5).substr(0, 50),
-            shell::Fit("An error has occured:  " + std::to_string(code) +
-                           " ,in section:  " + std::to_string(section) + " ",
-                       50));
-  EXPECT_EQ(
-      platform::RowText(7).substr(0, 60),
-      shell::Fit("The error reported was: \"" + std::string(text) + "\"", 60));
-}
 
 // A record whose every byte differs from its neighbours, so a byte carried
 // to the wrong place shows.
@@ -148,6 +68,30 @@ inline std::string WithCategory(const std::string& index,
     result += RecordBytes(record);
   }
   return result;
+}
+
+// One whole replacement of the index of `directory` in the series
+// `backup_code`, as a run makes it: category `slot` of every recipe set to
+// `text` (see CopyRecordsChanging). Returns what the commit returns.
+inline std::string ReplaceIndex(const std::string& directory,
+                                std::string_view backup_code, int slot,
+                                std::string_view text,
+                                const mmdb::BackupNotices& notices = {},
+                                bool sync_each = false) {
+  const mmdb::IndexFileSteps& steps = mmdb::RealIndexSteps();
+  const std::string chosen =
+      mmdb::PrepareIndexBackup(directory, backup_code, 0, notices, steps);
+  {
+    platform::DosFile old_index, new_index;
+    mmdb::BeginNewIndex(directory, chosen, old_index, new_index, notices,
+                        steps);
+    CopyRecordsChanging(old_index, new_index, slot, text, sync_each);
+    // Closed here, not on the way out, so a failure to close is reported
+    // as a run's would be.
+    old_index.Close();
+    new_index.Close();
+  }
+  return mmdb::CommitIndexReplacement(directory, chosen, steps);
 }
 
 // A file system without hard links (vfat, exFAT): every link made for the

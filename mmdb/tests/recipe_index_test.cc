@@ -7,7 +7,7 @@
 
 #include "mmdb/tests/mmdb_test_support.h"
 #include "platform/failure.h"
-#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mmdb {
 namespace {

@@ -8,20 +8,55 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "mmdb/tests/mmdb_test_support.h"
 #include "platform/screen.h"
+#include "shell/error_trap.h"
 #include "shell/furniture.h"
+#include "shell/profile.h"
 #include "shell/program_end.h"
+#include "shell/state.h"
 #include "tests/support/program_run.h"
 
 namespace titlework {
 namespace {
 
 namespace fs = std::filesystem;
-using mmdb_testing::kResortSection;
 using platform::RowText;
+
+// The section the sort step's failures are reported in.
+constexpr int kResortSection = 2900;
+
+// ORDL and TWNL as far as the sort step reads their profiles: the names
+// and the sections (nothing of the programs is linked).
+const shell::ProgramProfile& TestProfile(std::string_view code) {
+  static const auto make = [](std::string_view program_code,
+                              std::string_view long_name) {
+    shell::ProgramProfile p{};
+    p.program_code = program_code;
+    p.long_name = long_name;
+    p.version_text = "1.60";
+    p.sections.check_path = 1600;
+    p.sections.plain_header = 3500;
+    p.sections.error_trap = 4900;
+    p.sections.elapsed_time_exit = 5000;
+    return p;
+  };
+  static const shell::ProgramProfile ordl = make("ORDL", "Ordelle");
+  static const shell::ProgramProfile twnl = make("TWNL", "Twinlo");
+  return code == "TWNL" ? twnl : ordl;
+}
+
+// A fresh shell state for the program `code` with the error trap in place
+// and a blank screen; `section` is in force as the processing would set it.
+void StartProgram(std::string_view code, int section) {
+  shell::ResetState(TestProfile(code));
+  shell::BuildErrorMessageTable();
+  shell::InstallErrorTrap();
+  shell::State().current_section = section;
+  platform::TheScreen() = platform::Screen{};
+}
 
 // QSORT is looked for beside the running program before the PATH, so the
 // sort step is tried in a copy of this test program, started in a scratch
@@ -35,7 +70,7 @@ class SortStepChild : public ::testing::Environment {
   void SetUp() override {
     const char* program = getenv(kChildVariable);
     if (!program) return;
-    mmdb_testing::StartProgram(program, kResortSection);
+    StartProgram(program, kResortSection);
     int status = 0;
     try {
       RunOutsideSort(1234);
@@ -193,7 +228,7 @@ TEST(SortingScreenTest, NamesTheCountAndTheProgram) {
        "algorythm which is "},
   };
   for (const Case& c : cases) {
-    mmdb_testing::StartProgram(c.program, kResortSection);
+    StartProgram(c.program, kResortSection);
     ShowSortingScreen(1234567);
     EXPECT_EQ(RowText(4), std::string(80, ' '));
     EXPECT_EQ(RowText(5),
