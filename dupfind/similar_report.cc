@@ -92,8 +92,7 @@ void ReadWorkFile(ReadTitles* read) {
   platform::DosFile sorted;
   sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
   const int32_t gathered = Counts().titles_gathered;
-  std::vector<std::string> words;
-  std::vector<uint8_t> written;
+  DishWordReader reader;
   std::string_view line;
   int64_t offset = 0;
   // The count is known: the arrays are made once, not grown.
@@ -113,8 +112,7 @@ void ReadWorkFile(ReadTitles* read) {
         !read->set_of_title.empty() &&
         (title == previous_title || SameLetters(title, previous_title));
     if (!same) {
-      DishWords(title, &words, &written);
-      previous_set = read->sets.Add(words, written);
+      previous_set = read->sets.Add(reader.Read(title));
       previous_title.assign(title);
     }
     read->set_of_title.push_back(previous_set);

@@ -4,9 +4,10 @@
 
 namespace dupfind {
 
-uint32_t WordSets::WordNumber(const std::string& word) {
+uint32_t WordSets::WordNumber(std::string_view word, uint8_t written) {
   const uint32_t number = numbers_.Number(word);
   if (number == written_.size()) written_.push_back(0);
+  written_[number] = std::max(written_[number], written);
   return number;
 }
 
@@ -49,10 +50,32 @@ uint32_t WordSets::Add(const std::vector<std::string>& words,
   if (words.empty()) return kNoSet;
   scratch_.clear();
   for (size_t i = 0; i < words.size(); ++i) {
-    const uint32_t number = WordNumber(words[i]);
-    written_[number] = std::max(written_[number], written[i]);
+    scratch_.push_back(WordNumber(words[i], written[i]));
+  }
+  return AddScratch();
+}
+
+uint32_t WordSets::Add(std::span<const DishWord> words) {
+  if (words.empty()) return kNoSet;
+  scratch_.clear();
+  for (const DishWord& word : words) {
+    if (word.number == kUnnumbered) {
+      scratch_.push_back(WordNumber(word.text, word.written));
+      continue;
+    }
+    if (word.number >= of_reader_number_.size()) {
+      of_reader_number_.resize(word.number + 1, kNoSet);
+    }
+    uint32_t& number = of_reader_number_[word.number];
+    if (number == kNoSet) number = WordNumber(word.text, 0);
+    written_[number] = std::max(written_[number], word.written);
     scratch_.push_back(number);
   }
+  return AddScratch();
+}
+
+// The set of the word numbers in scratch_.
+uint32_t WordSets::AddScratch() {
   std::sort(scratch_.begin(), scratch_.end());
   if ((set_count() + 1) * 2 > slots_.size()) Grow();
   const size_t slot = SlotOf(scratch_);
