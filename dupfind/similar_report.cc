@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dupfind/option_lines.h"
+#include "dupfind/similar_entries.h"
 #include "dupfind/similar_groups.h"
 #include "dupfind/similar_join.h"
 #include "dupfind/similar_option.h"
@@ -16,13 +17,12 @@
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_sections.h"
-#include "titlework/outside_sort.h"
-#include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
-#include "shell/furniture.h"
 #include "platform/picture.h"
+#include "shell/furniture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
 namespace dupfind {
 namespace {
@@ -80,12 +80,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The titles of the work file as word sets, and where each line starts
-// (one more start than lines: the end of the last).
+// The titles of the work file as word sets.
 struct ReadTitles {
   WordSets sets;
   std::vector<uint32_t> set_of_title;
-  std::vector<int64_t> line_starts{0};
 };
 
 void ReadWorkFile(ReadTitles* read) {
@@ -94,10 +92,8 @@ void ReadWorkFile(ReadTitles* read) {
   const int32_t gathered = Counts().titles_gathered;
   DishWordReader reader;
   std::string_view line;
-  int64_t offset = 0;
-  // The count is known: the arrays are made once, not grown.
+  // The count is known: the array is made once, not grown.
   read->set_of_title.reserve(static_cast<size_t>(std::max(gathered, 0)));
-  read->line_starts.reserve(static_cast<size_t>(std::max(gathered, 0)) + 1);
   shell::CountAndShare progress(11, 45, 12, 48);
   // Copies of one title, in any case, stand together in the sorted file:
   // the words of the one before are taken again.
@@ -116,9 +112,6 @@ void ReadWorkFile(ReadTitles* read) {
       previous_title.assign(title);
     }
     read->set_of_title.push_back(previous_set);
-    // The work file's lines end in CR LF.
-    offset += static_cast<int64_t>(line.size()) + 2;
-    read->line_starts.push_back(offset);
     const int64_t count = static_cast<int64_t>(read->set_of_title.size());
     // The figures are drawn for every 256th title: the words of a title
     // take less time than the figures would.
@@ -133,72 +126,17 @@ void ReadWorkFile(ReadTitles* read) {
   read->sets.EndAdding();
 }
 
-// The lines of a group mostly stand close together in the work file, and
-// the groups follow its order: each group's lines are read in file order
-// through a window that moves forward, and a line outside it moves it.
-class LineWindow {
- public:
-  LineWindow() {
-    file_.Open(titlework::kSortedWorkFile, platform::OpenMode::kReadOnly);
-  }
-  ~LineWindow() { file_.Close(); }
-
-  std::string_view Line(int64_t start, size_t size) {
-    if (start < start_ || start + static_cast<int64_t>(size) >
-                              start_ + static_cast<int64_t>(window_.size())) {
-      start_ = start;
-      window_.resize(std::max(kWindow, size));
-      file_.ReadAt(start, window_.data(), window_.size());
-    }
-    return std::string_view(window_.data() + (start - start_), size);
-  }
-
- private:
-  static constexpr size_t kWindow = 8 << 10;
-  platform::DosFile file_;
-  std::string window_;
-  int64_t start_ = -1;
-};
-
-void WriteGroups(const SimilarGroups& groups,
-                 const std::vector<int64_t>& line_starts,
+void WriteGroups(const SimilarGroups& groups, const SimilarEntries& entries,
                  platform::DosFile& report) {
-  LineWindow window;
-  // One group's entry lines, made in file order, written in score order.
-  std::vector<uint32_t> in_file_order;
-  std::vector<std::string> entries(kMostGroupTitles);
+  std::string entry;
   for (uint32_t g = 0; g < groups.group_count(); ++g) {
-    const uint32_t first = groups.starts[g];
-    const uint32_t count = groups.starts[g + 1] - first;
-    int lowest = 100;
-    in_file_order.clear();
-    for (uint32_t k = 0; k < count; ++k) {
-      lowest = std::min<int>(lowest, groups.scores[first + k]);
-      in_file_order.push_back(k);
-    }
-    auto line_of = [&](uint32_t k) {
-      const uint32_t title = groups.titles[first + k];
-      const int64_t start = line_starts[title];
-      return window.Line(
-          start, static_cast<size_t>(line_starts[title + 1] - start - 2));
-    };
-    report.WriteLine("Lowest score: " + std::to_string(lowest));
-    const auto by_title = [&](uint32_t x, uint32_t y) {
-      return groups.titles[first + x] < groups.titles[first + y];
-    };
-    if (std::is_sorted(in_file_order.begin(), in_file_order.end(), by_title)) {
-      // Most groups: score order is file order.
-      for (uint32_t k = 0; k < count; ++k) {
-        mmdb::BuildEntryLine(line_of(k), &entries[0]);
-        report.WriteLine(entries[0]);
-      }
-    } else {
-      std::sort(in_file_order.begin(), in_file_order.end(), by_title);
-      if (entries.size() < count) entries.resize(count);
-      for (uint32_t k : in_file_order) {
-        mmdb::BuildEntryLine(line_of(k), &entries[k]);
-      }
-      for (uint32_t k = 0; k < count; ++k) report.WriteLine(entries[k]);
+    const auto begin = groups.scores.begin() + groups.starts[g];
+    const auto end = groups.scores.begin() + groups.starts[g + 1];
+    report.WriteLine("Lowest score: " +
+                     std::to_string(*std::min_element(begin, end)));
+    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+      entries.BuildLine(k, &entry);
+      report.WriteLine(entry);
     }
     report.WriteLine(" ");
   }
@@ -216,7 +154,6 @@ void FindSimilarTitles() {
   WriteReportHead(report, threshold);
 
   SimilarGroups groups;
-  std::vector<int64_t> line_starts;
   {
     ReadTitles read;
     ReadWorkFile(&read);
@@ -227,9 +164,10 @@ void FindSimilarTitles() {
     const std::vector<SimilarPair> pairs =
         JoinSimilarSets(read.sets, slips, threshold);
     groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);
-    line_starts.swap(read.line_starts);
   }
-  WriteGroups(groups, line_starts, report);
+  SimilarEntries entries;
+  entries.Read(groups);
+  WriteGroups(groups, entries, report);
 
   TwnlCounts& counts = Counts();
   counts.similar_groups = static_cast<int32_t>(groups.group_count());

@@ -74,17 +74,26 @@ std::string WorkFileLine(std::string_view key, std::string_view title,
   return line;
 }
 
-void BuildEntryLine(std::string_view work_line, std::string* line) {
+EntryParts EntryPartsOf(std::string_view work_line) {
+  return {Slice(work_line, 60, 60), Slice(work_line, 120, 7),
+          Slice(work_line, 130, std::string_view::npos)};
+}
+
+void BuildEntryLine(const EntryParts& parts, std::string* line) {
   // Title, a space and the number in fixed columns, then the directory:
   // filled in place, as a report holds a line for many of the recipes.
-  const std::string_view title = Slice(work_line, 60, 60);
-  const std::string_view number = Slice(work_line, 120, 7);
+  const std::string_view title = parts.title.substr(0, 60);
+  const std::string_view number = parts.number.substr(0, 7);
   line->assign(68, ' ');
   // A short line has no title or number: copy, as memcpy may not be handed
   // the null of an empty view.
   std::copy(title.begin(), title.end(), line->begin());
   std::copy(number.begin(), number.end(), line->begin() + 61);
-  line->append(Slice(work_line, 130, std::string_view::npos));
+  line->append(parts.directory);
+}
+
+void BuildEntryLine(std::string_view work_line, std::string* line) {
+  BuildEntryLine(EntryPartsOf(work_line), line);
 }
 
 std::string EntryLine(std::string_view work_line) {

@@ -53,5 +53,20 @@ TEST(WorkFileLineTest, ShortLinesGiveBlankColumns) {
   EXPECT_EQ(EntryLine("KEY"), std::string(68, ' '));
 }
 
+// A report that keeps a line's parts without their padding makes the same
+// report line of them.
+TEST(WorkFileLineTest, AnEntryLineComesBackFromItsTrimmedParts) {
+  const std::string line = WorkFileLine("SOUP", "Soup", 1234, "C:\\MM\\");
+  const EntryParts parts = EntryPartsOf(line);
+  EXPECT_EQ(parts.title, "Soup" + std::string(56, ' '));
+  EXPECT_EQ(parts.number, " 1,234 ");
+  EXPECT_EQ(parts.directory, "C:\\MM\\");
+  std::string rebuilt;
+  BuildEntryLine(EntryParts{"Soup", " 1,234", "C:\\MM\\"}, &rebuilt);
+  EXPECT_EQ(rebuilt, EntryLine(line));
+  BuildEntryLine(EntryPartsOf("KEY"), &rebuilt);
+  EXPECT_EQ(rebuilt, std::string(68, ' '));
+}
+
 }  // namespace
 }  // namespace mmdb
