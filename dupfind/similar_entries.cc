@@ -30,9 +30,7 @@ constexpr uint32_t kMissing = UINT32_MAX;
 void SimilarEntries::Keep(uint32_t k, std::string_view work_line) {
   mmdb::EntryParts parts = mmdb::EntryPartsOf(work_line);
   // Spaces where the title ends come back as the line is built.
-  while (!parts.title.empty() && parts.title.back() == ' ') {
-    parts.title.remove_suffix(1);
-  }
+  parts.title = mmdb::TitleWithoutPadding(work_line);
   const uint32_t folder = folders_.Number(parts.directory);
   if (blocks_.empty() || blocks_.back().size() + kLongestEntry > kBlock) {
     blocks_.emplace_back().reserve(kBlock);

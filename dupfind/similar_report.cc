@@ -17,6 +17,7 @@
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_sections.h"
+#include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/picture.h"
 #include "shell/furniture.h"
@@ -100,10 +101,8 @@ void ReadWorkFile(ReadTitles* read) {
   std::string previous_title;
   uint32_t previous_set = kNoSet;
   while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
-    std::string_view title =
-        line.size() > 60 ? line.substr(60, 60) : std::string_view();
     // The title column is padded; the padding holds no word.
-    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+    const std::string_view title = mmdb::TitleWithoutPadding(line);
     const bool same =
         !read->set_of_title.empty() &&
         (title == previous_title || SameLetters(title, previous_title));

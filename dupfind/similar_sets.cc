@@ -78,20 +78,20 @@ uint32_t WordSets::Add(std::span<const DishWord> words) {
 uint32_t WordSets::AddScratch() {
   std::sort(scratch_.begin(), scratch_.end());
   if ((set_count() + 1) * 2 > slots_.size()) Grow();
-  const size_t slot = SlotOf(scratch_);
+  const uint64_t hash = HashOf(scratch_);
+  const size_t slot = SlotOf(scratch_, hash);
   if (slots_[slot] != kEmptySlot) return static_cast<uint32_t>(slots_[slot]);
   const uint32_t number = set_count();
   members_.insert(members_.end(), scratch_.begin(), scratch_.end());
   starts_.push_back(static_cast<uint32_t>(members_.size()));
-  slots_[slot] = SlotValue(HashOf(scratch_), number);
+  slots_[slot] = SlotValue(hash, number);
   return number;
 }
 
 // The slot of the set with these words, or the empty slot where it would
 // go.
-size_t WordSets::SlotOf(std::span<const uint32_t> sorted) const {
+size_t WordSets::SlotOf(std::span<const uint32_t> sorted, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const uint64_t hash = HashOf(sorted);
   const uint64_t high = SlotValue(hash, 0);
   size_t slot = hash & mask;
   for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
@@ -106,7 +106,7 @@ size_t WordSets::SlotOf(std::span<const uint32_t> sorted) const {
 
 uint32_t WordSets::Find(std::span<const uint32_t> sorted) const {
   if (slots_.empty()) return kNoSet;
-  const uint64_t value = slots_[SlotOf(sorted)];
+  const uint64_t value = slots_[SlotOf(sorted, HashOf(sorted))];
   return value == kEmptySlot ? kNoSet : static_cast<uint32_t>(value);
 }
 

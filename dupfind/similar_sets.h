@@ -53,7 +53,7 @@ class WordSets {
   uint32_t WordNumber(std::string_view word, uint8_t written);
   uint32_t AddScratch();
   uint64_t HashOf(std::span<const uint32_t> set) const;
-  size_t SlotOf(std::span<const uint32_t> sorted) const;
+  size_t SlotOf(std::span<const uint32_t> sorted, uint64_t hash) const;
   void Grow();
 
   WordTable numbers_;

@@ -1,6 +1,8 @@
 #include "mmdb/work_file_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -100,6 +102,29 @@ std::string EntryLine(std::string_view work_line) {
   std::string line;
   BuildEntryLine(work_line, &line);
   return line;
+}
+
+std::string_view TitleWithoutPadding(std::string_view work_line) {
+  const std::string_view title = Slice(work_line, 60, 60);
+  size_t size = title.size();
+  // Eight bytes at a time from the end: most of the column is padding,
+  // and the last byte that is no space is found in the first word that
+  // holds one.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (size >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, title.data() + size - 8, 8);
+      const uint64_t other = eight ^ kEightSpaces;
+      if (other != 0) {
+        return title.substr(0,
+                            size - 8 + (63 - std::countl_zero(other)) / 8 + 1);
+      }
+      size -= 8;
+    }
+  }
+  while (size > 0 && title[size - 1] == ' ') --size;
+  return title.substr(0, size);
 }
 
 std::string ColumnHeading(std::string_view first, std::string_view second,

@@ -46,6 +46,10 @@ EntryParts EntryPartsOf(std::string_view work_line);
 // The report line of those parts, each short part padded with spaces.
 void BuildEntryLine(const EntryParts& parts, std::string* line);
 
+// The title of a work-file line (columns 61-120) without the spaces that
+// pad it, for the loops that look at every title's words.
+std::string_view TitleWithoutPadding(std::string_view work_line);
+
 // The heading line of the lists: first + spaces to column 61, second from
 // column 62, a space, third from column 69.
 std::string ColumnHeading(std::string_view first, std::string_view second,

@@ -68,5 +68,22 @@ TEST(WorkFileLineTest, AnEntryLineComesBackFromItsTrimmedParts) {
   EXPECT_EQ(rebuilt, std::string(68, ' '));
 }
 
+// Whatever the title's length and wherever its spaces stand, only the
+// padding at its end goes.
+TEST(WorkFileLineTest, TheTitleComesWithoutItsPadding) {
+  for (size_t length = 0; length <= 60; ++length) {
+    for (size_t space = 0; space <= length; space += 5) {
+      std::string title(length, 'x');
+      if (space < length) title[space] = ' ';
+      std::string expected = title;
+      while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+      const std::string line = WorkFileLine("KEY", title, 1, ".\\");
+      EXPECT_EQ(TitleWithoutPadding(line), expected) << length << " " << space;
+    }
+  }
+  EXPECT_EQ(TitleWithoutPadding("KEY"), "");
+  EXPECT_EQ(TitleWithoutPadding(std::string(60, 'K') + "ab  "), "ab");
+}
+
 }  // namespace
 }  // namespace mmdb
