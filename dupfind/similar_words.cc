@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace dupfind {
 namespace {
@@ -40,7 +41,11 @@ uint8_t ClassOf(char c) {
 // two halves ("Mom's" is MOMS); every other character that is not a letter
 // or a digit parts words, and "&" is the word AND.
 size_t DishWordReader::Split(std::string_view title) {
-  upper_.clear();
+  // Room for every byte, and for "AND" in place of each "&": the letters
+  // are then written without a test of the room each time.
+  if (upper_.size() < title.size() * 3) upper_.resize(title.size() * 3);
+  char* const upper = upper_.data();
+  uint32_t used = 0;
   size_t count = 0;
   bool in_word = false;
   bool hash = false;
@@ -48,7 +53,7 @@ size_t DishWordReader::Split(std::string_view title) {
   auto start_word = [&]() -> TitleWord& {
     if (count == split_.size()) split_.emplace_back();
     TitleWord& word = split_[count++];
-    word.begin = static_cast<uint32_t>(upper_.size());
+    word.begin = used;
     word.size = 0;
     word.after_hash = hash;
     word.in_brackets = depth > 0;
@@ -62,13 +67,12 @@ size_t DishWordReader::Split(std::string_view title) {
       if (!in_word) start_word();
       in_word = true;
       // The run of word characters at once.
-      size_t end = i + 1;
-      while (end < title.size() && ClassOf(title[end]) != kOther) ++end;
-      for (size_t k = i; k < end; ++k) {
-        upper_.push_back(kBytes.upper[static_cast<unsigned char>(title[k])]);
+      const uint32_t from = used;
+      for (; i < title.size() && ClassOf(title[i]) != kOther; ++i) {
+        upper[used++] = kBytes.upper[static_cast<unsigned char>(title[i])];
       }
-      split_[count - 1].size += static_cast<uint32_t>(end - i);
-      i = end - 1;
+      split_[count - 1].size += used - from;
+      --i;
       continue;
     }
     const bool inner_apostrophe = (c == '\'' || c == '`') && in_word &&
@@ -81,7 +85,8 @@ size_t DishWordReader::Split(std::string_view title) {
     if ((c == ')' || c == ']') && depth > 0) --depth;
     if (c == '&') {
       start_word().size = 3;
-      upper_.append("AND");
+      std::memcpy(upper + used, "AND", 3);
+      used += 3;
     }
   }
   return count;
