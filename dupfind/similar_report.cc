@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dupfind/option_lines.h"
@@ -13,11 +14,10 @@
 #include "dupfind/similar_option.h"
 #include "dupfind/similar_sets.h"
 #include "dupfind/similar_slips.h"
-#include "dupfind/similar_words.h"
+#include "dupfind/similar_titles.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_sections.h"
-#include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
 #include "platform/picture.h"
 #include "shell/furniture.h"
@@ -66,63 +66,31 @@ void DrawScreen() {
   shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
 }
 
-// Equal but for the case of a to z, which the words do not keep.
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) {
-      return false;
-    }
-    // Only letters may differ in that bit.
-    if (a[i] != b[i] && !((a[i] | 0x20) >= 'a' && (a[i] | 0x20) <= 'z')) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The titles of the work file as word sets.
-struct ReadTitles {
-  WordSets sets;
-  std::vector<uint32_t> set_of_title;
-};
-
-void ReadWorkFile(ReadTitles* read) {
-  platform::DosFile sorted;
-  sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
+// The figures of the titles read; `titles` is given them line by line
+// when no pass before has.
+void ReadWorkFile(SimilarTitles* titles) {
   const int32_t gathered = Counts().titles_gathered;
-  DishWordReader reader;
-  std::string_view line;
-  // The count is known: the array is made once, not grown.
-  read->set_of_title.reserve(static_cast<size_t>(std::max(gathered, 0)));
+  auto share = [&](int64_t count) {
+    return gathered == 0 ? 0 : count * 100.0 / gathered;
+  };
   shell::CountAndShare progress(11, 45, 12, 48);
-  // Copies of one title, in any case, stand together in the sorted file:
-  // the words of the one before are taken again.
-  std::string previous_title;
-  uint32_t previous_set = kNoSet;
-  while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
-    // The title column is padded; the padding holds no word.
-    const std::string_view title = mmdb::TitleWithoutPadding(line);
-    const bool same =
-        !read->set_of_title.empty() &&
-        (title == previous_title || SameLetters(title, previous_title));
-    if (!same) {
-      previous_set = read->sets.Add(reader.Read(title));
-      previous_title.assign(title);
+  if (!titles->complete()) {
+    platform::DosFile sorted;
+    sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
+    std::string_view line;
+    while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
+      titles->Take(line);
+      const int64_t count = static_cast<int64_t>(titles->set_of_title().size());
+      // The figures are drawn for every 256th title: the words of a title
+      // take less time than the figures would.
+      if (count % 256 == 0) progress.Step(count, share(count));
     }
-    read->set_of_title.push_back(previous_set);
-    const int64_t count = static_cast<int64_t>(read->set_of_title.size());
-    // The figures are drawn for every 256th title: the words of a title
-    // take less time than the figures would.
-    if (count % 256 == 0) {
-      progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
-    }
+    sorted.Close();
+    titles->EndTaking();
   }
-  const int64_t count = static_cast<int64_t>(read->set_of_title.size());
-  progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
+  const int64_t count = static_cast<int64_t>(titles->set_of_title().size());
+  progress.Step(count, share(count));
   progress.Finish();
-  sorted.Close();
-  read->sets.EndAdding();
 }
 
 void WriteGroups(const SimilarGroups& groups, const SimilarEntries& entries,
@@ -143,7 +111,7 @@ void WriteGroups(const SimilarGroups& groups, const SimilarEntries& entries,
 
 }  // namespace
 
-void FindSimilarTitles() {
+void FindSimilarTitles(SimilarTitles* titles) {
   shell::ScopedSection section(kSimilarTitlesSection);
   const int threshold = TheSimilarOption().threshold;
   DrawScreen();
@@ -154,15 +122,17 @@ void FindSimilarTitles() {
 
   SimilarGroups groups;
   {
-    ReadTitles read;
+    // Gone once the groups are formed, before the entries take room.
+    SimilarTitles read = std::move(*titles);
     ReadWorkFile(&read);
     shell::PrintAt(16, 15, "Comparing the titles...",
                    shell::ColorPair::kNormal);
     shell::ShowProgress();
-    const SlipNeighbours slips(read.sets.words(), read.sets.written());
+    const SlipNeighbours slips(read.sets().words(), read.sets().written());
     const std::vector<SimilarPair> pairs =
-        JoinSimilarSets(read.sets, slips, threshold);
-    groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);
+        JoinSimilarSets(read.sets(), slips, threshold);
+    groups =
+        FormSimilarGroups(read.set_of_title(), read.sets().set_count(), pairs);
   }
   SimilarEntries entries;
   entries.Read(groups);
