@@ -114,16 +114,18 @@ void RefreshPassScreen(std::string_view head) {
 }
 
 // Reads the next line into *line and counts it; false at the end.
-bool ReadNext(platform::DosFile& sorted, std::string* line) {
+bool ReadNext(platform::DosFile& sorted, std::string* line,
+              SimilarTitles* similar) {
   if (sorted.AtEnd()) return false;
   sorted.ReadLine(line);
   ++Counts().titles_read;
+  if (similar != nullptr) similar->Take(*line);
   return true;
 }
 
 }  // namespace
 
-void FindDuplicates() {
+void FindDuplicates(SimilarTitles* similar) {
   shell::ScopedSection section(kDuplicatePassSection);
   TwnlCounts& counts = Counts();
   shell::PlainHeader();
@@ -145,11 +147,11 @@ void FindDuplicates() {
   std::string entry;
   shell::ScopedProgress progress(DrawPassFigures);
   // An empty work file has no first line: the report then states 0.
-  const bool has_lines = ReadNext(sorted, &head);
+  const bool has_lines = ReadNext(sorted, &head, similar);
   DrawPassScreen();
   while (has_lines && !sorted.AtEnd()) {
     RefreshPassScreen(head);
-    ReadNext(sorted, &next);
+    ReadNext(sorted, &next, similar);
     if (IsPotentialDuplicate(head, next, subsets)) {
       mmdb::BuildEntryLine(head, &entry);
       report.WriteLine(entry);
@@ -159,7 +161,7 @@ void FindDuplicates() {
         mmdb::BuildEntryLine(next, &entry);
         report.WriteLine(entry);
         ++counts.duplicates_found;
-      } while (ReadNext(sorted, &next) &&
+      } while (ReadNext(sorted, &next, similar) &&
                IsPotentialDuplicate(head, next, subsets));
       report.WriteLine(" ");
     }
@@ -172,6 +174,9 @@ void FindDuplicates() {
                    " potential duplicates found");
   report.Close();
   sorted.Close();
+  if (similar != nullptr) similar->EndTaking();
 }
+
+void FindDuplicates() { FindDuplicates(nullptr); }
 
 }  // namespace dupfind

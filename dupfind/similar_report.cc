@@ -4,25 +4,26 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dupfind/option_lines.h"
+#include "dupfind/similar_entries.h"
 #include "dupfind/similar_groups.h"
 #include "dupfind/similar_join.h"
 #include "dupfind/similar_option.h"
 #include "dupfind/similar_sets.h"
 #include "dupfind/similar_slips.h"
-#include "dupfind/similar_words.h"
+#include "dupfind/similar_titles.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
 #include "dupfind/twnl_sections.h"
-#include "titlework/outside_sort.h"
-#include "mmdb/work_file_line.h"
 #include "platform/dos_file.h"
-#include "shell/furniture.h"
 #include "platform/picture.h"
+#include "shell/furniture.h"
 #include "shell/progress_figures.h"
 #include "shell/state.h"
+#include "titlework/outside_sort.h"
 
 namespace dupfind {
 namespace {
@@ -65,142 +66,44 @@ void DrawScreen() {
   shell::DrawBox(9, 13, 14, 56, shell::BoxStyle::kDouble);
 }
 
-// Equal but for the case of a to z, which the words do not keep.
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) {
-      return false;
-    }
-    // Only letters may differ in that bit.
-    if (a[i] != b[i] && !((a[i] | 0x20) >= 'a' && (a[i] | 0x20) <= 'z')) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The titles of the work file as word sets, and where each line starts
-// (one more start than lines: the end of the last).
-struct ReadTitles {
-  WordSets sets;
-  std::vector<uint32_t> set_of_title;
-  std::vector<int64_t> line_starts{0};
-};
-
-void ReadWorkFile(ReadTitles* read) {
-  platform::DosFile sorted;
-  sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
+// The figures of the titles read; `titles` is given them line by line
+// when no pass before has.
+void ReadWorkFile(SimilarTitles* titles) {
   const int32_t gathered = Counts().titles_gathered;
-  std::vector<std::string> words;
-  std::vector<uint8_t> written;
-  std::string_view line;
-  int64_t offset = 0;
-  // The count is known: the arrays are made once, not grown.
-  read->set_of_title.reserve(static_cast<size_t>(std::max(gathered, 0)));
-  read->line_starts.reserve(static_cast<size_t>(std::max(gathered, 0)) + 1);
+  auto share = [&](int64_t count) {
+    return gathered == 0 ? 0 : count * 100.0 / gathered;
+  };
   shell::CountAndShare progress(11, 45, 12, 48);
-  // Copies of one title, in any case, stand together in the sorted file:
-  // the words of the one before are taken again.
-  std::string previous_title;
-  uint32_t previous_set = kNoSet;
-  while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
-    std::string_view title =
-        line.size() > 60 ? line.substr(60, 60) : std::string_view();
-    // The title column is padded; the padding holds no word.
-    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-    const bool same =
-        !read->set_of_title.empty() &&
-        (title == previous_title || SameLetters(title, previous_title));
-    if (!same) {
-      DishWords(title, &words, &written);
-      previous_set = read->sets.Add(words, written);
-      previous_title.assign(title);
+  if (!titles->complete()) {
+    platform::DosFile sorted;
+    sorted.Open(titlework::kSortedWorkFile, platform::OpenMode::kInput);
+    std::string_view line;
+    while (!sorted.AtEnd() && sorted.ReadLineView(&line)) {
+      titles->Take(line);
+      const int64_t count = static_cast<int64_t>(titles->set_of_title().size());
+      // The figures are drawn for every 256th title: the words of a title
+      // take less time than the figures would.
+      if (count % 256 == 0) progress.Step(count, share(count));
     }
-    read->set_of_title.push_back(previous_set);
-    // The work file's lines end in CR LF.
-    offset += static_cast<int64_t>(line.size()) + 2;
-    read->line_starts.push_back(offset);
-    const int64_t count = static_cast<int64_t>(read->set_of_title.size());
-    // The figures are drawn for every 256th title: the words of a title
-    // take less time than the figures would.
-    if (count % 256 == 0) {
-      progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
-    }
+    sorted.Close();
+    titles->EndTaking();
   }
-  const int64_t count = static_cast<int64_t>(read->set_of_title.size());
-  progress.Step(count, gathered == 0 ? 0 : count * 100.0 / gathered);
+  const int64_t count = static_cast<int64_t>(titles->set_of_title().size());
+  progress.Step(count, share(count));
   progress.Finish();
-  sorted.Close();
-  read->sets.EndAdding();
 }
 
-// The lines of a group mostly stand close together in the work file, and
-// the groups follow its order: each group's lines are read in file order
-// through a window that moves forward, and a line outside it moves it.
-class LineWindow {
- public:
-  LineWindow() {
-    file_.Open(titlework::kSortedWorkFile, platform::OpenMode::kReadOnly);
-  }
-  ~LineWindow() { file_.Close(); }
-
-  std::string_view Line(int64_t start, size_t size) {
-    if (start < start_ || start + static_cast<int64_t>(size) >
-                              start_ + static_cast<int64_t>(window_.size())) {
-      start_ = start;
-      window_.resize(std::max(kWindow, size));
-      file_.ReadAt(start, window_.data(), window_.size());
-    }
-    return std::string_view(window_.data() + (start - start_), size);
-  }
-
- private:
-  static constexpr size_t kWindow = 8 << 10;
-  platform::DosFile file_;
-  std::string window_;
-  int64_t start_ = -1;
-};
-
-void WriteGroups(const SimilarGroups& groups,
-                 const std::vector<int64_t>& line_starts,
+void WriteGroups(const SimilarGroups& groups, const SimilarEntries& entries,
                  platform::DosFile& report) {
-  LineWindow window;
-  // One group's entry lines, made in file order, written in score order.
-  std::vector<uint32_t> in_file_order;
-  std::vector<std::string> entries(kMostGroupTitles);
+  std::string entry;
   for (uint32_t g = 0; g < groups.group_count(); ++g) {
-    const uint32_t first = groups.starts[g];
-    const uint32_t count = groups.starts[g + 1] - first;
-    int lowest = 100;
-    in_file_order.clear();
-    for (uint32_t k = 0; k < count; ++k) {
-      lowest = std::min<int>(lowest, groups.scores[first + k]);
-      in_file_order.push_back(k);
-    }
-    auto line_of = [&](uint32_t k) {
-      const uint32_t title = groups.titles[first + k];
-      const int64_t start = line_starts[title];
-      return window.Line(
-          start, static_cast<size_t>(line_starts[title + 1] - start - 2));
-    };
-    report.WriteLine("Lowest score: " + std::to_string(lowest));
-    const auto by_title = [&](uint32_t x, uint32_t y) {
-      return groups.titles[first + x] < groups.titles[first + y];
-    };
-    if (std::is_sorted(in_file_order.begin(), in_file_order.end(), by_title)) {
-      // Most groups: score order is file order.
-      for (uint32_t k = 0; k < count; ++k) {
-        mmdb::BuildEntryLine(line_of(k), &entries[0]);
-        report.WriteLine(entries[0]);
-      }
-    } else {
-      std::sort(in_file_order.begin(), in_file_order.end(), by_title);
-      if (entries.size() < count) entries.resize(count);
-      for (uint32_t k : in_file_order) {
-        mmdb::BuildEntryLine(line_of(k), &entries[k]);
-      }
-      for (uint32_t k = 0; k < count; ++k) report.WriteLine(entries[k]);
+    const auto begin = groups.scores.begin() + groups.starts[g];
+    const auto end = groups.scores.begin() + groups.starts[g + 1];
+    report.WriteLine("Lowest score: " +
+                     std::to_string(*std::min_element(begin, end)));
+    for (uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+      entries.BuildLine(k, &entry);
+      report.WriteLine(entry);
     }
     report.WriteLine(" ");
   }
@@ -208,7 +111,7 @@ void WriteGroups(const SimilarGroups& groups,
 
 }  // namespace
 
-void FindSimilarTitles() {
+void FindSimilarTitles(SimilarTitles* titles) {
   shell::ScopedSection section(kSimilarTitlesSection);
   const int threshold = TheSimilarOption().threshold;
   DrawScreen();
@@ -218,20 +121,22 @@ void FindSimilarTitles() {
   WriteReportHead(report, threshold);
 
   SimilarGroups groups;
-  std::vector<int64_t> line_starts;
   {
-    ReadTitles read;
+    // Gone once the groups are formed, before the entries take room.
+    SimilarTitles read = std::move(*titles);
     ReadWorkFile(&read);
     shell::PrintAt(16, 15, "Comparing the titles...",
                    shell::ColorPair::kNormal);
     shell::ShowProgress();
-    const SlipNeighbours slips(read.sets.words(), read.sets.written());
+    const SlipNeighbours slips(read.sets().words(), read.sets().written());
     const std::vector<SimilarPair> pairs =
-        JoinSimilarSets(read.sets, slips, threshold);
-    groups = FormSimilarGroups(read.set_of_title, read.sets.set_count(), pairs);
-    line_starts.swap(read.line_starts);
+        JoinSimilarSets(read.sets(), slips, threshold);
+    groups =
+        FormSimilarGroups(read.set_of_title(), read.sets().set_count(), pairs);
   }
-  WriteGroups(groups, line_starts, report);
+  SimilarEntries entries;
+  entries.Read(groups);
+  WriteGroups(groups, entries, report);
 
   TwnlCounts& counts = Counts();
   counts.similar_groups = static_cast<int32_t>(groups.group_count());

@@ -9,11 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "dupfind/similar_titles.h"
+
 namespace dupfind {
 
-// Reads TMP001.SRT, writes SIMILAR.TXT in the output folder and leaves the
-// number of groups and of their titles in the counts.
-void FindSimilarTitles();
+// Writes SIMILAR.TXT in the output folder of the titles of TMP001.SRT,
+// which `titles` holds already when a pass before took them (else they are
+// read now), and leaves the number of groups and of their titles in the
+// counts. `titles` is left empty.
+void FindSimilarTitles(SimilarTitles* titles);
 
 // "1 group", "3 groups": a count through FormatWithCommas and its thing,
 // in the plural but for one.

@@ -4,9 +4,10 @@
 
 namespace dupfind {
 
-uint32_t WordSets::WordNumber(const std::string& word) {
+uint32_t WordSets::WordNumber(std::string_view word, uint8_t written) {
   const uint32_t number = numbers_.Number(word);
   if (number == written_.size()) written_.push_back(0);
+  written_[number] = std::max(written_[number], written);
   return number;
 }
 
@@ -49,26 +50,48 @@ uint32_t WordSets::Add(const std::vector<std::string>& words,
   if (words.empty()) return kNoSet;
   scratch_.clear();
   for (size_t i = 0; i < words.size(); ++i) {
-    const uint32_t number = WordNumber(words[i]);
-    written_[number] = std::max(written_[number], written[i]);
+    scratch_.push_back(WordNumber(words[i], written[i]));
+  }
+  return AddScratch();
+}
+
+uint32_t WordSets::Add(std::span<const DishWord> words) {
+  if (words.empty()) return kNoSet;
+  scratch_.clear();
+  for (const DishWord& word : words) {
+    if (word.number == kUnnumbered) {
+      scratch_.push_back(WordNumber(word.text, word.written));
+      continue;
+    }
+    if (word.number >= of_reader_number_.size()) {
+      of_reader_number_.resize(word.number + 1, kNoSet);
+    }
+    uint32_t& number = of_reader_number_[word.number];
+    if (number == kNoSet) number = WordNumber(word.text, 0);
+    written_[number] = std::max(written_[number], word.written);
     scratch_.push_back(number);
   }
+  return AddScratch();
+}
+
+// The set of the word numbers in scratch_.
+uint32_t WordSets::AddScratch() {
   std::sort(scratch_.begin(), scratch_.end());
   if ((set_count() + 1) * 2 > slots_.size()) Grow();
-  const size_t slot = SlotOf(scratch_);
+  const uint64_t hash = HashOf(scratch_);
+  const size_t slot = SlotOf(scratch_, hash);
   if (slots_[slot] != kEmptySlot) return static_cast<uint32_t>(slots_[slot]);
   const uint32_t number = set_count();
   members_.insert(members_.end(), scratch_.begin(), scratch_.end());
   starts_.push_back(static_cast<uint32_t>(members_.size()));
-  slots_[slot] = SlotValue(HashOf(scratch_), number);
+  slots_[slot] = SlotValue(hash, number);
   return number;
 }
 
 // The slot of the set with these words, or the empty slot where it would
 // go.
-size_t WordSets::SlotOf(std::span<const uint32_t> sorted) const {
+size_t WordSets::SlotOf(std::span<const uint32_t> sorted, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  const uint64_t hash = HashOf(sorted);
   const uint64_t high = SlotValue(hash, 0);
   size_t slot = hash & mask;
   for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
@@ -83,7 +106,7 @@ size_t WordSets::SlotOf(std::span<const uint32_t> sorted) const {
 
 uint32_t WordSets::Find(std::span<const uint32_t> sorted) const {
   if (slots_.empty()) return kNoSet;
-  const uint64_t value = slots_[SlotOf(sorted)];
+  const uint64_t value = slots_[SlotOf(sorted, HashOf(sorted))];
   return value == kEmptySlot ? kNoSet : static_cast<uint32_t>(value);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dupfind/similar_words.h"
 #include "dupfind/word_table.h"
 
 namespace dupfind {
@@ -24,6 +25,10 @@ class WordSets {
   // title, before it was made singular.
   uint32_t Add(const std::vector<std::string>& words,
                const std::vector<uint8_t>& written);
+  // The same for the words of one title as a DishWordReader gave them; all
+  // the titles of these sets come through one reader, whose numbers spare
+  // looking each word up again.
+  uint32_t Add(std::span<const DishWord> words);
 
   uint32_t set_count() const {
     return static_cast<uint32_t>(starts_.size() - 1);
@@ -45,9 +50,10 @@ class WordSets {
   void EndAdding();
 
  private:
-  uint32_t WordNumber(const std::string& word);
+  uint32_t WordNumber(std::string_view word, uint8_t written);
+  uint32_t AddScratch();
   uint64_t HashOf(std::span<const uint32_t> set) const;
-  size_t SlotOf(std::span<const uint32_t> sorted) const;
+  size_t SlotOf(std::span<const uint32_t> sorted, uint64_t hash) const;
   void Grow();
 
   WordTable numbers_;
@@ -58,6 +64,7 @@ class WordSets {
   // hash above it, so most slots are passed over without reading a set.
   std::vector<uint64_t> slots_;
   std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> of_reader_number_;  // word numbers, kNoSet unknown
 };
 
 }  // namespace dupfind

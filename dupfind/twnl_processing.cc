@@ -5,6 +5,7 @@
 #include "dupfind/find_duplicates.h"
 #include "dupfind/similar_option.h"
 #include "dupfind/similar_report.h"
+#include "dupfind/similar_titles.h"
 #include "dupfind/titles_list.h"
 #include "dupfind/twnl_counts.h"
 #include "dupfind/twnl_fields.h"
@@ -76,9 +77,11 @@ void RunTwnlProcessing() {
   const bool similar = TheSimilarOption().on;
   const bool work_file = keep_list || check || similar;
   if (work_file) BuildWorkFile();
-  if (check) FindDuplicates();
+  // The duplicate pass hands the similar titles each line it reads.
+  SimilarTitles similar_titles(similar ? Counts().titles_gathered : 0);
+  if (check) FindDuplicates(similar ? &similar_titles : nullptr);
   if (keep_list) WriteTitlesList();
-  if (similar) FindSimilarTitles();
+  if (similar) FindSimilarTitles(&similar_titles);
   shell::PlainHeader();
   if (keep_list) {
     platform::PrintLine("");

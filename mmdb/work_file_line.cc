@@ -1,6 +1,8 @@
 #include "mmdb/work_file_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -74,23 +76,55 @@ std::string WorkFileLine(std::string_view key, std::string_view title,
   return line;
 }
 
-void BuildEntryLine(std::string_view work_line, std::string* line) {
+EntryParts EntryPartsOf(std::string_view work_line) {
+  return {Slice(work_line, 60, 60), Slice(work_line, 120, 7),
+          Slice(work_line, 130, std::string_view::npos)};
+}
+
+void BuildEntryLine(const EntryParts& parts, std::string* line) {
   // Title, a space and the number in fixed columns, then the directory:
   // filled in place, as a report holds a line for many of the recipes.
-  const std::string_view title = Slice(work_line, 60, 60);
-  const std::string_view number = Slice(work_line, 120, 7);
+  const std::string_view title = parts.title.substr(0, 60);
+  const std::string_view number = parts.number.substr(0, 7);
   line->assign(68, ' ');
   // A short line has no title or number: copy, as memcpy may not be handed
   // the null of an empty view.
   std::copy(title.begin(), title.end(), line->begin());
   std::copy(number.begin(), number.end(), line->begin() + 61);
-  line->append(Slice(work_line, 130, std::string_view::npos));
+  line->append(parts.directory);
+}
+
+void BuildEntryLine(std::string_view work_line, std::string* line) {
+  BuildEntryLine(EntryPartsOf(work_line), line);
 }
 
 std::string EntryLine(std::string_view work_line) {
   std::string line;
   BuildEntryLine(work_line, &line);
   return line;
+}
+
+std::string_view TitleWithoutPadding(std::string_view work_line) {
+  const std::string_view title = Slice(work_line, 60, 60);
+  size_t size = title.size();
+  // Eight bytes at a time from the end: most of the column is padding,
+  // and the last byte that is no space is found in the first word that
+  // holds one.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (size >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, title.data() + size - 8, 8);
+      const uint64_t other = eight ^ kEightSpaces;
+      if (other != 0) {
+        return title.substr(0,
+                            size - 8 + (63 - std::countl_zero(other)) / 8 + 1);
+      }
+      size -= 8;
+    }
+  }
+  while (size > 0 && title[size - 1] == ' ') --size;
+  return title.substr(0, size);
 }
 
 std::string ColumnHeading(std::string_view first, std::string_view second,

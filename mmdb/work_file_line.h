@@ -34,6 +34,22 @@ char* PutWorkFileColumn(std::string_view text, size_t width, char* out);
 void BuildEntryLine(std::string_view work_line, std::string* line);
 std::string EntryLine(std::string_view work_line);
 
+// The columns of a work-file line that its report line holds, for a report
+// that keeps them until it writes the line: the title (at most 60 bytes),
+// the number's columns (at most 7) and the directory.
+struct EntryParts {
+  std::string_view title;
+  std::string_view number;
+  std::string_view directory;
+};
+EntryParts EntryPartsOf(std::string_view work_line);
+// The report line of those parts, each short part padded with spaces.
+void BuildEntryLine(const EntryParts& parts, std::string* line);
+
+// The title of a work-file line (columns 61-120) without the spaces that
+// pad it, for the loops that look at every title's words.
+std::string_view TitleWithoutPadding(std::string_view work_line);
+
 // The heading line of the lists: first + spaces to column 61, second from
 // column 62, a space, third from column 69.
 std::string ColumnHeading(std::string_view first, std::string_view second,

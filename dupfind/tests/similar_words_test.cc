@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,43 +28,68 @@ struct WordsCase {
   const char* words;  // sorted, space-separated
 };
 
+constexpr WordsCase kWordsCases[] = {
+    {"Apple Pie", "APPLE PIE"},
+    {"apple PIE!", "APPLE PIE"},
+    {"\"Apple\" *Pie*", "APPLE PIE"},
+    {"Apple-Rhubarb Crisp", "APPLE CRISP RHUBARB"},
+    {"Apple & Rhubarb Crisp", "APPLE CRISP RHUBARB"},
+    {"Cookies, Chocolate Chip", "CHIP CHOCOLATE COOKY"},
+    {"Chocolate Chip Cookie", "CHIP CHOCOLATE COOKY"},
+    {"Chili #2", "CHILI"},
+    {"Chili # 2", "CHILI"},
+    {"Chili II", "CHILI"},
+    {"Chili 2", "CHILI"},
+    {"Chili (2)", "CHILI"},
+    {"Chili No. 3", "CHILI"},
+    {"Chili Number 12", "CHILI"},
+    {"Chili 2 Recipe", "CHILI"},
+    {"Mom's Best Easy Chili", "CHILI"},
+    {"Old-Fashioned Chili", "CHILI"},
+    {"Quick and Easy Homemade Chili", "CHILI"},
+    {"Grandma's Favorite Chili", "CHILI"},
+    {"Clasic Chili", "CHILI"},  // a slip in a filler word
+    {"Chicken with Rice", "CHICKEN RICE"},
+    {"The Best of the Brownies", "BROWNY"},
+    // A number that is not a version stays: three beans, not five.
+    {"3 Bean Salad", "3 BEAN SALAD"},
+    {"7-Up Cake", "7 CAKE UP"},
+    // "No" before a word is not numbering.
+    {"No Bake Cookies", "BAKE COOKY NO"},
+    {"Pie I", "PIE"},
+    {"Easy #2", ""},
+    {"", ""},
+    {"!!!", ""},
+    {"Caf\x82 au Lait", "AU CAF\x82 LAIT"},
+};
+
 TEST(SimilarWordsTest, WordsOfTitles) {
-  const WordsCase cases[] = {
-      {"Apple Pie", "APPLE PIE"},
-      {"apple PIE!", "APPLE PIE"},
-      {"\"Apple\" *Pie*", "APPLE PIE"},
-      {"Apple-Rhubarb Crisp", "APPLE CRISP RHUBARB"},
-      {"Apple & Rhubarb Crisp", "APPLE CRISP RHUBARB"},
-      {"Cookies, Chocolate Chip", "CHIP CHOCOLATE COOKY"},
-      {"Chocolate Chip Cookie", "CHIP CHOCOLATE COOKY"},
-      {"Chili #2", "CHILI"},
-      {"Chili # 2", "CHILI"},
-      {"Chili II", "CHILI"},
-      {"Chili 2", "CHILI"},
-      {"Chili (2)", "CHILI"},
-      {"Chili No. 3", "CHILI"},
-      {"Chili Number 12", "CHILI"},
-      {"Chili 2 Recipe", "CHILI"},
-      {"Mom's Best Easy Chili", "CHILI"},
-      {"Old-Fashioned Chili", "CHILI"},
-      {"Quick and Easy Homemade Chili", "CHILI"},
-      {"Grandma's Favorite Chili", "CHILI"},
-      {"Clasic Chili", "CHILI"},  // a slip in a filler word
-      {"Chicken with Rice", "CHICKEN RICE"},
-      {"The Best of the Brownies", "BROWNY"},
-      // A number that is not a version stays: three beans, not five.
-      {"3 Bean Salad", "3 BEAN SALAD"},
-      {"7-Up Cake", "7 CAKE UP"},
-      // "No" before a word is not numbering.
-      {"No Bake Cookies", "BAKE COOKY NO"},
-      {"Pie I", "PIE"},
-      {"Easy #2", ""},
-      {"", ""},
-      {"!!!", ""},
-      {"Caf\x82 au Lait", "AU CAF\x82 LAIT"},
-  };
-  for (const WordsCase& c : cases) {
+  for (const WordsCase& c : kWordsCases) {
     EXPECT_EQ(SortedWords(c.title), c.words) << c.title;
+  }
+}
+
+// A reader keeps the facts of the words it has seen; past as many as it
+// keeps (a collection of odd words), a new word's are worked out for its
+// title alone, and must come out the same.
+TEST(SimilarWordsTest, WordsPastThoseAReaderKeepsComeOutTheSame) {
+  dupfind::DishWordReader reader;
+  int words = 0;
+  for (; words < (1 << 16); ++words) {
+    reader.Read("Q" + std::to_string(words) + "Z");
+  }
+  // The reader is full: the last of those words has the last number.
+  EXPECT_EQ(reader.Read("Q" + std::to_string(words - 1) + "Z")[0].number,
+            static_cast<uint32_t>(words - 1));
+  std::vector<std::string> expected;
+  for (const WordsCase& c : kWordsCases) {
+    DishWords(c.title, &expected);
+    const std::span<const dupfind::DishWord> read = reader.Read(c.title);
+    ASSERT_EQ(read.size(), expected.size()) << c.title;
+    for (size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(read[i].text, expected[i]) << c.title;
+      EXPECT_EQ(read[i].number, dupfind::kUnnumbered) << c.title;
+    }
   }
 }
 

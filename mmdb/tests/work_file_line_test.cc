@@ -53,5 +53,37 @@ TEST(WorkFileLineTest, ShortLinesGiveBlankColumns) {
   EXPECT_EQ(EntryLine("KEY"), std::string(68, ' '));
 }
 
+// A report that keeps a line's parts without their padding makes the same
+// report line of them.
+TEST(WorkFileLineTest, AnEntryLineComesBackFromItsTrimmedParts) {
+  const std::string line = WorkFileLine("SOUP", "Soup", 1234, "C:\\MM\\");
+  const EntryParts parts = EntryPartsOf(line);
+  EXPECT_EQ(parts.title, "Soup" + std::string(56, ' '));
+  EXPECT_EQ(parts.number, " 1,234 ");
+  EXPECT_EQ(parts.directory, "C:\\MM\\");
+  std::string rebuilt;
+  BuildEntryLine(EntryParts{"Soup", " 1,234", "C:\\MM\\"}, &rebuilt);
+  EXPECT_EQ(rebuilt, EntryLine(line));
+  BuildEntryLine(EntryPartsOf("KEY"), &rebuilt);
+  EXPECT_EQ(rebuilt, std::string(68, ' '));
+}
+
+// Whatever the title's length and wherever its spaces stand, only the
+// padding at its end goes.
+TEST(WorkFileLineTest, TheTitleComesWithoutItsPadding) {
+  for (size_t length = 0; length <= 60; ++length) {
+    for (size_t space = 0; space <= length; space += 5) {
+      std::string title(length, 'x');
+      if (space < length) title[space] = ' ';
+      std::string expected = title;
+      while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+      const std::string line = WorkFileLine("KEY", title, 1, ".\\");
+      EXPECT_EQ(TitleWithoutPadding(line), expected) << length << " " << space;
+    }
+  }
+  EXPECT_EQ(TitleWithoutPadding("KEY"), "");
+  EXPECT_EQ(TitleWithoutPadding(std::string(60, 'K') + "ab  "), "ab");
+}
+
 }  // namespace
 }  // namespace mmdb
