@@ -30,13 +30,7 @@ void NoteScreenText(void (*write)(FILE*)) {
   if (text == nullptr) return;
   write(text);
   std::fclose(text);
-  const std::string_view lines(data, size);
-  for (size_t start = 0; start < lines.size();) {
-    size_t end = lines.find('\n', start);
-    if (end == std::string_view::npos) end = lines.size();
-    NoteFailureUtf8(lines.substr(start, end - start));
-    start = end + 1;
-  }
+  NoteFailureLines(std::string_view(data, size));
   std::free(data);
 }
 

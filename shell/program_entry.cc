@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "shell/index_command_run.h"
 #include "shell/listed_paths.h"
 #include "shell/program_end.h"
+#include "shell/run_summary.h"
 #include "shell/start_up.h"
 #include "shell/version_notice.h"
 
@@ -209,8 +211,7 @@ int RunOnTerminal(const ProgramProfile& profile, bool dry_run) {
 
 // A run without a terminal cleans up after an interrupt just the same (a
 // nightly job that is stopped, say).
-int RunWithoutTerminal(const ProgramProfile& profile, bool dry_run,
-                       bool json) {
+int RunWithoutTerminal(const ProgramProfile& profile, bool dry_run, bool json) {
   platform::InstallInterruptCleanup();
   const std::string refusal = StartDryRunIf(dry_run);
   int status =
@@ -236,17 +237,37 @@ bool EnterDirectories(const ProgramProfile& profile,
   return true;
 }
 
+// The list of databases and the output folder of the command line, read
+// and checked. With --json a refused list is a summary too: its lines go to
+// standard error as always and into the summary's error.
+bool PrepareCommandLinePaths(const ProgramProfile& profile,
+                             const CommandLine& line) {
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* refusals = line.json ? open_memstream(&data, &size) : nullptr;
+  const bool accepted =
+      PrepareListedPaths(profile, line.databases_file, line.output_folder,
+                         refusals ? refusals : stderr);
+  if (refusals == nullptr) return accepted;
+  std::fclose(refusals);
+  std::fwrite(data, 1, size, stderr);
+  if (!accepted) {
+    NoteFailureLines(std::string_view(data, size));
+    std::printf("%s\n", RunSummaryJson(kExitFailed, "").c_str());
+  }
+  std::free(data);
+  return accepted;
+}
+
 // The run itself, on the terminal or without one, from the listed paths
 // when there are any.
 int Run(const ProgramProfile& profile, const CommandLine& line) {
   if ((!line.databases_file.empty() || !line.output_folder.empty()) &&
-      !PrepareListedPaths(profile, line.databases_file, line.output_folder,
-                          stderr)) {
+      !PrepareCommandLinePaths(profile, line)) {
     return kExitFailed;
   }
-  int status = line.batch
-                   ? RunWithoutTerminal(profile, line.dry_run, line.json)
-                   : RunOnTerminal(profile, line.dry_run);
+  int status = line.batch ? RunWithoutTerminal(profile, line.dry_run, line.json)
+                          : RunOnTerminal(profile, line.dry_run);
   ForgetListedPaths();
   return status;
 }

@@ -145,6 +145,15 @@ void NoteFailureUtf8(std::string_view utf8_line) {
   summary.failure_lines.emplace_back(utf8_line);
 }
 
+void NoteFailureLines(std::string_view utf8_text) {
+  for (size_t start = 0; start < utf8_text.size();) {
+    size_t end = utf8_text.find('\n', start);
+    if (end == std::string_view::npos) end = utf8_text.size();
+    NoteFailureUtf8(utf8_text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 bool FailureNoted() { return !summary.failure_lines.empty(); }
 
 std::string RunSummaryJson(int exit_status,

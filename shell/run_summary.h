@@ -40,6 +40,8 @@ std::string ReportSaved(std::string_view file_name);
 // the lines are kept in order.
 void NoteFailure(std::string_view cp437_line);
 void NoteFailureUtf8(std::string_view utf8_line);
+// Each line of `utf8_text` (lines ended by '\n'), as NoteFailureUtf8 does.
+void NoteFailureLines(std::string_view utf8_text);
 bool FailureNoted();
 
 // The summary as one JSON object (one line, no line end). `failed_database`

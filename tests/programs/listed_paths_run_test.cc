@@ -19,6 +19,7 @@
 #include "sorter/ordl_profile.h"
 #include "tests/programs/batch_test_support.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/json_value.h"
 
 namespace shell {
 namespace {
@@ -157,6 +158,19 @@ TEST_F(ListedPathsRunTest, WhatCannotBeEnteredOrListedIsOneLineAndExitOne) {
               1);
     EXPECT_EQ(dir.Read("err.txt"), code + ": dbs.txt:3: OLD: Path not found\n");
     EXPECT_EQ(dir.Read("out.txt"), "");
+    // A script asking for the summary gets one, saying what was refused.
+    EXPECT_EQ(Shell("cd '" + dir.path() + "' && " + Program(c) +
+                    " --databases dbs.txt --batch --json" + streams),
+              1);
+    EXPECT_EQ(dir.Read("err.txt"), code + ": dbs.txt:3: OLD: Path not found\n");
+    testing_support::JsonValue summary;
+    std::string error;
+    ASSERT_TRUE(
+        testing_support::ParseJson(dir.Read("out.txt"), &summary, &error))
+        << error << ": " << dir.Read("out.txt");
+    EXPECT_EQ(summary["exit_status"].number, 1);
+    EXPECT_EQ(summary["error"]["message"].text,
+              code + ": dbs.txt:3: OLD: Path not found");
     // Nothing was run: the saved settings and the databases as they were.
     auto after = ReadFolder();
     after.erase("out.txt");
