@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "mmdb/backup_series.h"
+#include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -65,7 +66,7 @@ void AddLine(const std::string& directory, const std::string& name,
   const bool second_name = name != "INDEX.MME" && st.st_dev == live.st_dev &&
                            st.st_ino == live.st_ino;
   const int64_t size = st.st_size;
-  const int64_t recipes = size / kRecordSize > 0 ? size / kRecordSize - 1 : 0;
+  const int64_t recipes = RecipesInIndexOf(size);
   *text += Padded(name, 14) + ModificationTime(st) + "  " +
            RightAligned(platform::FormatWithCommas(size), 13) + " bytes  " +
            RightAligned(platform::FormatWithCommas(recipes), 9) + " recipes  " +

@@ -12,6 +12,10 @@ namespace mmdb {
 
 // The file length divided by 634, rounded down.
 int32_t RecordCount(platform::DosFile& file);
+// The recipes an index of `bytes` bytes holds: its records but the header.
+inline int64_t RecipesInIndexOf(int64_t bytes) {
+  return bytes >= kRecordSize ? bytes / kRecordSize - 1 : 0;
+}
 // Record n, 1-based.
 void ReadRecord(platform::DosFile& file, int32_t n, RecipeIndexRecord* record);
 // Record n where the file holds it, valid until the next call on the file:

@@ -5,6 +5,7 @@
 #include "mmdb/index_folder.h"
 #include "mmdb/index_listing.h"
 #include "mmdb/index_restore.h"
+#include "mmdb/recipe_index.h"
 #include "mmdb/recipe_record.h"
 #include "platform/ascii.h"
 #include "platform/atomic_replace.h"
@@ -26,8 +27,6 @@ using mmdb::RestoreOptions;
 using mmdb::RestoreReport;
 using mmdb::RestoreRequest;
 using Refusal = RestoreReport::Refusal;
-
-constexpr int64_t kRecordBytes = mmdb::kRecordSize;
 
 // A database folder as a directory text: the separator the programs append
 // file names to.
@@ -60,12 +59,8 @@ int BackupSlot(const ProgramProfile& profile, const std::string& name) {
   return digit >= '0' && digit <= '9' ? digit - '0' : -1;
 }
 
-int64_t Recipes(int64_t bytes) {
-  return bytes >= kRecordBytes ? bytes / kRecordBytes - 1 : 0;
-}
-
 std::string RecipesText(int64_t bytes) {
-  const int64_t recipes = Recipes(bytes);
+  const int64_t recipes = mmdb::RecipesInIndexOf(bytes);
   return platform::FormatWithCommas(recipes) +
          (recipes == 1 ? " recipe" : " recipes");
 }
@@ -79,9 +74,9 @@ std::string RecipesNote(int64_t bytes) {
 // between runs), but one of another database is: a tenth apart is worth
 // a word.
 bool CountsDifferMuch(int64_t backup_bytes, int64_t live_bytes) {
-  if (backup_bytes < 0 || live_bytes < kRecordBytes) return false;
-  const int64_t a = Recipes(backup_bytes);
-  const int64_t b = Recipes(live_bytes);
+  if (backup_bytes < 0 || live_bytes < mmdb::kRecordSize) return false;
+  const int64_t a = mmdb::RecipesInIndexOf(backup_bytes);
+  const int64_t b = mmdb::RecipesInIndexOf(live_bytes);
   return std::llabs(a - b) * 10 > std::max(a, b);
 }
 
@@ -148,7 +143,7 @@ std::string RefusalLine(const ProgramProfile& profile, const std::string& path,
     case Refusal::kNotAnIndex:
       line += name + " is not an index (" +
               platform::FormatWithCommas(report.backup_bytes) + " bytes, " +
-              (report.backup_bytes < kRecordBytes
+              (report.backup_bytes < mmdb::kRecordSize
                    ? "shorter than one record of 634 bytes"
                    : "not a whole number of 634-byte records") +
               "); nothing was restored (--force restores it all the same)";
